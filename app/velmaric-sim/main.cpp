@@ -1,0 +1,193 @@
+// velmaric-sim: runs a scene headless with the simulated clock and, on request, dumps the
+// final state as JSON or measures frame times.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/BaseComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ObjectLoader.h"
+#include "engine/io/FilePreferenceBackend.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/GameComponents.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
+    "                    [--lang CODE] [--data-root DIR] [--dump] [--bench]\n"
+    "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
+    "  --frames N         frames to run at 1/30 s each (default 300)\n"
+    "  --seconds S        game seconds to run instead of a frame count\n"
+    "  --seed S           seed of the gameplay random stream (default 1)\n"
+    "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
+    "  --lang CODE        device language reported to the game (default en)\n"
+    "  --data-root DIR    folder holding data/ (default: the source tree)\n"
+    "  --dump             print the final state as one JSON object on stdout\n"
+    "  --bench            print frame time statistics (wall clock) on stdout\n";
+
+struct Options {
+  std::string scene;
+  long frames = 300;
+  std::optional<double> seconds;
+  unsigned long long seed = 1;
+  std::string prefs;
+  std::string lang = "en";
+  std::string dataRoot;
+  bool dump = false;
+  bool bench = false;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::fprintf(stderr, "velmaric-sim: %s\n", problem.c_str());
+  std::exit(2);
+}
+
+long ParseCount(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v <= 0) Usage(option + ": expected a positive whole number, got '" + text + "'");
+  return v;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  bool framesGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--scene") {
+      o.scene = value();
+    } else if (a == "--frames") {
+      o.frames = ParseCount(a, value());
+      framesGiven = true;
+    } else if (a == "--seconds") {
+      std::string t = value();
+      char* end = nullptr;
+      double s = std::strtod(t.c_str(), &end);
+      if (t.empty() || *end != '\0' || !(s > 0) || !std::isfinite(s))
+        Usage("--seconds: expected a positive number, got '" + t + "'");
+      o.seconds = s;
+    } else if (a == "--seed") {
+      std::string t = value();
+      char* end = nullptr;
+      o.seed = std::strtoull(t.c_str(), &end, 10);
+      if (t.empty() || *end != '\0' || t[0] == '-') Usage("--seed: expected a whole number, got '" + t + "'");
+    } else if (a == "--prefs") {
+      o.prefs = value();
+    } else if (a == "--lang") {
+      o.lang = value();
+      if (o.lang.empty()) Usage("--lang: expected a language code");
+    } else if (a == "--data-root") {
+      o.dataRoot = value();
+    } else if (a == "--dump") {
+      o.dump = true;
+    } else if (a == "--bench") {
+      o.bench = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      Usage("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (o.scene.empty()) Usage("--scene is required (see --help)");
+  if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
+  if (o.seconds) o.frames = static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
+  return o;
+}
+
+std::string DefaultDataRoot() {
+  if (const char* env = std::getenv("VELMARIC_ROOT")) return env;
+  return VELMARIC_SOURCE_ROOT;
+}
+
+int Run(const Options& o) {
+  engine::DataPaths::SetRoot(o.dataRoot.empty() ? DefaultDataRoot() : o.dataRoot);
+  std::unique_ptr<engine::PreferenceBackend> prefs;
+  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
+  engine::HeadlessPlatform platform(std::move(prefs));
+  platform.SetDeviceLanguage(o.lang);
+  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+
+  engine::Log::SetEcho(!o.dump && !o.bench);
+  engine::Engine engine(platform, o.seed);
+  base::RegisterComponents(engine.registry());
+  game::RegisterComponents(engine.registry());
+
+  // A path names a scene file; anything else is a scene of data/scenes/.
+  std::string sceneName = o.scene;
+  bool isFile = o.scene.find('/') != std::string::npos ||
+                (o.scene.size() > 5 && o.scene.compare(o.scene.size() - 5, 5, ".json") == 0);
+  if (isFile) {
+    std::string path = o.scene;
+    size_t slash = path.rfind('/');
+    sceneName = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (sceneName.size() > 5) sceneName.resize(sceneName.size() - 5);
+    engine.scenes().RegisterScene(sceneName, [path](engine::Scene& s) { engine::LoadSceneFile(path, s); });
+  }
+  engine.scenes().LoadSceneImmediate(sceneName);
+
+  std::vector<double> frameMicros;
+  if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames));
+  long frame = 0;
+  for (; frame < o.frames && !platform.QuitRequested(); ++frame) {
+    platform.Advance(engine::HeadlessPlatform::kFrameTime);
+    auto start = std::chrono::steady_clock::now();
+    engine.Tick();
+    if (o.bench)
+      frameMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+
+  if (o.bench) {
+    std::vector<double> sorted = frameMicros;
+    std::sort(sorted.begin(), sorted.end());
+    auto pct = [&](double p) { return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", sceneName.c_str(),
+                frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back());
+  }
+  if (o.dump) {
+    nlohmann::ordered_json out;
+    out["scene"] = engine.scenes().activeScene().name();
+    out["frames"] = frame;
+    out["time"] = engine::Time::time();
+    out["unscaledTime"] = engine::Time::unscaledTime();
+    out["objects"] = engine::DumpScene(engine.scenes().activeScene());
+    out["persistent"] = engine::DumpScene(engine.scenes().persistentScene());
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    for (const engine::LogLine& l : engine::Log::Lines())
+      log.push_back({{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+    out["log"] = std::move(log);
+    std::cout << out.dump(2) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = Parse(argc, argv);
+  try {
+    return Run(o);
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "velmaric-sim: %s\n", e.what());
+    return 2;
+  }
+}

@@ -1,0 +1,172 @@
+#include "engine/core/Routine.h"
+
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+// Accumulated frame times are sums of binary fractions; a tiny slack keeps a wait of exactly
+// N frames from sliding into frame N + 1.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) return p.continuation;
+  if (p.slot) p.slot->finished = true;
+  return coro::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  promise_type& child = handle_.promise();
+  child.continuation = parent;
+  child.slot = parent.promise().slot;
+  return handle_;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  RoutineSlot* s = h.promise().slot;
+  s->leaf = h;
+  s->wait = realTime ? WaitKind::Real : WaitKind::Scaled;
+  s->until = (realTime ? Time::realtimeSinceStartup() : Time::time()) + seconds;
+  s->frame = Time::frameCount();
+}
+
+void WaitNextFrame::await_suspend(Routine::Handle h) const noexcept {
+  RoutineSlot* s = h.promise().slot;
+  s->leaf = h;
+  s->wait = WaitKind::NextFrame;
+  s->frame = Time::frameCount();
+}
+
+void SetWaitUntil(Routine::Handle h, bool (*fn)(void*), void* ctx) noexcept {
+  RoutineSlot* s = h.promise().slot;
+  s->leaf = h;
+  s->wait = WaitKind::Until;
+  s->predicate = fn;
+  s->predicateContext = ctx;
+  s->frame = Time::frameCount();
+}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  RoutineSlot& s = slots_[index];
+  Routine::Handle h = routine.release();
+  h.promise().slot = &s;
+  s.live = true;
+  s.running = false;
+  s.finished = false;
+  s.stopRequested = false;
+  s.wait = WaitKind::None;
+  s.owner = owner;
+  s.root = h;
+  s.leaf = h;
+  s.predicate = nullptr;
+  s.predicateContext = nullptr;
+  ++liveCount_;
+  if (owner) ++owner->routineCount_;
+  RoutineHandle handle{index, s.generation};
+  Run(index);
+  return handle;
+}
+
+void RoutineScheduler::Run(uint32_t index) {
+  RoutineSlot& s = slots_[index];
+  s.running = true;
+  s.wait = WaitKind::None;
+  s.leaf.resume();
+  // The slot reference stays valid: slots live in a deque that only grows at the back.
+  s.running = false;
+  if (s.finished || s.stopRequested) Release(index);
+}
+
+void RoutineScheduler::Release(uint32_t index) {
+  RoutineSlot& s = slots_[index];
+  if (!s.live) return;
+  if (s.running) {
+    // A routine cannot free its own frame while it executes; it ends at its next suspension.
+    s.stopRequested = true;
+    return;
+  }
+  coro::coroutine_handle<> root = s.root;
+  if (s.owner) --s.owner->routineCount_;
+  s.live = false;
+  s.owner = nullptr;
+  s.root = {};
+  s.leaf = {};
+  ++s.generation;
+  --liveCount_;
+  free_.push_back(index);
+  root.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (!handle.valid() || handle.index >= slots_.size()) return;
+  RoutineSlot& s = slots_[handle.index];
+  if (s.live && s.generation == handle.generation) Release(handle.index);
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+  if (!owner || owner->routineCount_ == 0) return;
+  for (uint32_t i = 0; i < slots_.size() && owner->routineCount_ > 0; ++i) {
+    RoutineSlot& s = slots_[i];
+    if (s.live && s.owner == owner && !s.stopRequested) Release(i);
+  }
+}
+
+void RoutineScheduler::StopEverything() {
+  for (uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live) Release(i);
+}
+
+void RoutineScheduler::ResumeDue() {
+  const int frame = Time::frameCount();
+  const size_t count = slots_.size();
+  for (uint32_t i = 0; i < count; ++i) {
+    RoutineSlot& s = slots_[i];
+    if (!s.live || s.running || s.stopRequested || s.frame >= frame) continue;
+    bool due = false;
+    switch (s.wait) {
+      case WaitKind::None:
+      case WaitKind::NextFrame:
+        due = true;
+        break;
+      case WaitKind::Scaled:
+        due = Time::time() + kTimeSlack >= s.until;
+        break;
+      case WaitKind::Real:
+        due = Time::realtimeSinceStartup() + kTimeSlack >= s.until;
+        break;
+      case WaitKind::Until:
+        due = s.predicate(s.predicateContext);
+        break;
+    }
+    if (due && s.live && !s.stopRequested) Run(i);
+  }
+}
+
+}  // namespace engine

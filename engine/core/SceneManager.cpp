@@ -1,0 +1,88 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ObjectLoader.h"
+
+namespace engine {
+
+SceneManager::SceneManager()
+    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
+  auto scene = std::make_unique<Scene>(name, false);
+  auto it = builders_.find(name);
+  if (it != builders_.end()) {
+    it->second(*scene);
+  } else {
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
+      throw DataError(DataPaths::Data("scenes/"), "", "bad scene name '" + name + "'");
+    LoadSceneFile(DataPaths::Data("scenes/" + name + ".json"), *scene);
+  }
+  return scene;
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+  // The old scene goes first, so its objects' OnDisable/OnDestroy run before the new scene wakes.
+  active_->Clear();
+  active_ = std::move(scene);
+  active_->Activate();
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr});
+  return op;
+}
+
+void SceneManager::LoadSceneImmediate(const std::string& name) {
+  pending_.reset();
+  Activate(Build(name));
+}
+
+void SceneManager::ProcessPending() {
+  if (!pending_) return;
+  if (!pending_->built) {
+    pending_->built = Build(pending_->name);
+    pending_->op->progress = 0.9f;
+  }
+  if (!pending_->op->allowSceneActivation) return;
+  std::unique_ptr<Pending> p = std::move(pending_);
+  Activate(std::move(p->built));
+  p->op->progress = 1.0f;
+  p->op->isDone = true;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+  // Only whole hierarchies move: a child goes with its root.
+  Transform* root = object->transform().root();
+  if (root->gameObject()->scene() == persistent_.get()) return;
+  root->SetParent(nullptr);
+  GameObject* g = root->gameObject();
+  if (Scene* s = g->scene()) s->RemoveRoot(g);
+  g->SetSceneRecursive(persistent_.get());
+  persistent_->AddRoot(g);
+}
+
+void SceneManager::UnloadAll() {
+  pending_.reset();
+  if (active_) active_->Clear();
+  if (persistent_) persistent_->Clear();
+}
+
+}  // namespace engine

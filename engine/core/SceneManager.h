@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Progress of a background scene load. The scene is built (inactive) first, then progress
+// stays at 0.9 until activation is allowed; activation replaces the active scene at the end of
+// a frame and sets isDone.
+struct AsyncOperation {
+  float progress = 0.0f;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+// Builds the objects of a named scene into an unloaded scene.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneManager {
+ public:
+  SceneManager();
+  ~SceneManager();
+
+  Scene& activeScene() { return *active_; }
+  // Objects handed to DontDestroyOnLoad live here and survive every switch.
+  Scene& persistentScene() { return *persistent_; }
+
+  // A scene built by code; otherwise a name means data/scenes/NAME.json.
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const;
+
+  // Replaces the active scene at the end of the current frame.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Builds and activates a scene right now (start-up, tests).
+  void LoadSceneImmediate(const std::string& name);
+
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Called by the frame loop at the end of every frame.
+  void ProcessPending();
+  // Destroys every scene's objects (engine shutdown).
+  void UnloadAll();
+
+ private:
+  std::unique_ptr<Scene> Build(const std::string& name);
+  void Activate(std::unique_ptr<Scene> scene);
+
+  std::map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  struct Pending {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    std::unique_ptr<Scene> built;
+  };
+  std::unique_ptr<Pending> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/PreferenceBackend.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+
+// The backend of tests, bots and the simulator: a simulated clock that only moves when told,
+// no window, no sound, no sleeping. The same inputs and seed give the same run, frame for frame.
+class HeadlessPlatform : public Platform {
+ public:
+  // The game's target frame time; one simulated frame advances the clock by exactly this.
+  static constexpr double kFrameTime = 1.0 / 30.0;
+
+  // Without a backend the preferences live in memory.
+  explicit HeadlessPlatform(std::unique_ptr<PreferenceBackend> preferences = nullptr);
+  ~HeadlessPlatform() override;
+
+  void Advance(double seconds) { clock_ += seconds; }
+  // Input to deliver at the next poll (the start of the next frame).
+  void Queue(std::function<void(InputState&)> event) { queued_.push_back(std::move(event)); }
+
+  void SetDeviceLanguage(std::string code) { language_ = std::move(code); }
+  void SetPersistentDataPath(std::string path);
+  void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+  void SetSafeArea(glm::vec4 area) { safeArea_ = area; hasSafeArea_ = true; }
+
+  double Now() override { return clock_; }
+  void PollEvents(InputState& input) override;
+  RuntimePlatform Identity() const override { return RuntimePlatform::Headless; }
+  std::string DeviceLanguage() const override { return language_; }
+  std::string PersistentDataPath() const override { return dataPath_; }
+  PreferenceBackend& Preferences() override { return *preferences_; }
+  glm::ivec2 ScreenSize() const override { return screen_; }
+  glm::vec4 SafeArea() const override;
+  void Quit() override { quitRequested_ = true; }
+  bool QuitRequested() const override { return quitRequested_; }
+
+ private:
+  double clock_ = 0;
+  std::vector<std::function<void(InputState&)>> queued_;
+  std::unique_ptr<PreferenceBackend> preferences_;
+  std::string language_ = "en";
+  std::string dataPath_ = "./";
+  glm::ivec2 screen_{1080, 1920};
+  glm::vec4 safeArea_{0.0f};
+  bool hasSafeArea_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine
