@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The on-disk shape of the preference table: one JSON object whose values are all strings. Kept
+// apart from the file backend so the web backend can put the same text into localStorage.
+class PreferenceJson {
+ public:
+  // Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
+  static std::string Encode(const std::map<std::string, std::string>& values);
+  // Fills `values` and returns true when `text` is exactly one object of strings. Otherwise
+  // returns false with `values` empty and `error` saying what was wrong (with the position for
+  // syntax errors). Never throws, so it also works where exceptions are switched off.
+  static bool Decode(std::string_view text, std::map<std::string, std::string>& values,
+                     std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class PreferenceBackend;
+
+// The game's key/value store of text values (the save record is one JSON string under one key).
+// Values live in memory; nothing reaches the backend until Save, so the game decides when a
+// save is worth a disk write. The backend is read once, on first use, so building the engine
+// costs no disk access and a damaged save is only reported when the game first looks.
+//
+// The engine owns one store over its platform's backend and makes it current; game code reaches
+// it through the Preferences facade.
+class PreferenceStore {
+ public:
+  explicit PreferenceStore(PreferenceBackend& backend);
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+  // Hands "current" back to the store that was current before MakeCurrent. Does not save.
+  ~PreferenceStore();
+
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes the whole table to the backend. On failure the values stay in memory, so a later Save
+  // can still write them; the backend has logged why.
+  bool Save();
+
+  // Stores nest like engines: a test may build its own inside a running engine.
+  void MakeCurrent();
+  static PreferenceStore* Current();
+
+ private:
+  void EnsureLoaded() const;
+
+  PreferenceBackend& backend_;
+  mutable std::map<std::string, std::string> values_;
+  mutable bool loaded_ = false;
+  PreferenceStore* previous_ = nullptr;
+  bool madeCurrent_ = false;
+};
+
+}  // namespace engine

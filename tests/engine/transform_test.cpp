@@ -1,0 +1,103 @@
+#include <glm/gtc/epsilon.hpp>
+
+#include "TestEngine.h"
+
+using engine::GameObject;
+using enginetest::EngineFixture;
+
+namespace {
+
+::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
+}
+
+class TransformTest : public EngineFixture {};
+
+TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
+  GameObject* root = Create("Root");
+  GameObject* arm = Create("Arm", root);
+  GameObject* hand = Create("Hand", arm);
+  root->transform().SetLocalPosition({10, 0, 0});
+  root->transform().SetLocalScale({2, 2, 1});
+  arm->transform().SetLocalEulerAngles({0, 0, 90});
+  hand->transform().SetLocalPosition({1, 0, 0});
+
+  // (1, 0) turned 90 degrees about Z is (0, 1), scaled by 2, moved by 10.
+  EXPECT_TRUE(Near(hand->transform().position(), {10, 2, 0}));
+  EXPECT_TRUE(Near(hand->transform().eulerAngles(), {0, 0, 90}));
+  EXPECT_TRUE(Near(hand->transform().lossyScale(), {2, 2, 1}));
+  EXPECT_TRUE(Near(hand->transform().InverseTransformPoint({10, 2, 0}), {0, 0, 0}));
+
+  // Moving the root moves the cached world position of the grandchild.
+  root->transform().SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(Near(hand->transform().position(), {0, 2, 0}));
+  hand->transform().SetPosition({4, 4, 0});
+  EXPECT_TRUE(Near(hand->transform().localPosition(), {2, -2, 0}));
+}
+
+TEST_F(TransformTest, RotationAboutYFoldsTheXAxisInDepth) {
+  GameObject* card = Create("Card");
+  GameObject* corner = Create("Corner", card);
+  corner->transform().SetLocalPosition({1, 0, 0});
+  card->transform().SetLocalEulerAngles({0, 90, 0});
+  // A card flipping about Y: its right edge goes into depth, so its on-screen width is zero.
+  EXPECT_TRUE(Near(corner->transform().position(), {0, 0, -1}));
+}
+
+TEST_F(TransformTest, EulerAnglesSurviveTheQuaternionRoundTrip) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {0, 0, 45}, {30, 0, 0}, {0, 60, 0}, {10, 20, 30}, {80, 170, 300}};
+  for (const glm::vec3& e : cases) {
+    glm::quat q = engine::EulerToQuat(e);
+    glm::quat back = engine::EulerToQuat(engine::QuatToEuler(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+  }
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOneOnRequest) {
+  GameObject* a = Create("A");
+  GameObject* b = Create("B");
+  GameObject* item = Create("Item");
+  a->transform().SetLocalPosition({5, 5, 0});
+  a->transform().SetLocalEulerAngles({0, 0, 90});
+  item->transform().SetLocalPosition({6, 5, 0});
+
+  item->transform().SetParent(&a->transform());
+  EXPECT_TRUE(Near(item->transform().position(), {6, 5, 0}));
+  EXPECT_TRUE(Near(item->transform().localPosition(), {0, -1, 0}));
+  EXPECT_TRUE(Near(item->transform().eulerAngles(), {0, 0, 0}));
+
+  item->transform().SetParent(&b->transform(), false);
+  EXPECT_TRUE(Near(item->transform().localPosition(), {0, -1, 0}));
+  EXPECT_EQ(b->transform().childCount(), 1u);
+  EXPECT_EQ(a->transform().childCount(), 0u);
+
+  // A parent cannot be put under its own child.
+  b->transform().SetParent(&item->transform());
+  EXPECT_EQ(b->transform().parent(), nullptr);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
+  GameObject* off = Create("Off", nullptr, false);
+  GameObject* item = Create("Item");
+  item->transform().SetParent(&off->transform());
+  EXPECT_FALSE(item->activeInHierarchy());
+  item->transform().SetParent(nullptr);
+  EXPECT_TRUE(item->activeInHierarchy());
+}
+
+TEST_F(TransformTest, SiblingOrderAndPathLookup) {
+  GameObject* root = Create("Root");
+  GameObject* first = Create("First", root);
+  GameObject* second = Create("Second", root);
+  Create("Leaf", second);
+  second->transform().SetAsFirstSibling();
+  EXPECT_EQ(root->transform().GetChild(0), &second->transform());
+  EXPECT_EQ(first->transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(root->transform().Find("Second/Leaf")->gameObject()->name, "Leaf");
+  EXPECT_EQ(root->transform().Find("Second/Nope"), nullptr);
+  EXPECT_EQ(scene().Find("Root/Second/Leaf")->name, "Leaf");
+}
+
+}  // namespace

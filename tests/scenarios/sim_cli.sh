@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The simulator as a user meets it: a run is reproducible, and bad input stops it with status 2
+# and a message naming the problem.
+set -u
+sim=$1
+root=$2
+fixtures="$root/tests/fixtures"
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1" >&2; fail=1; else echo "ok: $1"; fi; }
+
+out1=$("$sim" --scene "$fixtures/sample.json" --frames 300 --seed 7 --dump) || { echo "FAIL: sample run" >&2; exit 1; }
+out2=$("$sim" --scene "$fixtures/sample.json" --frames 300 --seed 7 --dump)
+check "the same scene and seed dump the same JSON" '[[ "$out1" == "$out2" ]]'
+check "the dump is one JSON object with the frame count" \
+  'python3 -c "import json,sys; d=json.loads(sys.argv[1]); assert d[\"frames\"]==300 and abs(d[\"time\"]-10)<1e-6" "$out1"'
+
+expect_exit2() {  # name, expected message fragment, args...
+  local name=$1 fragment=$2; shift 2
+  local err rc
+  err=$("$sim" "$@" 2>&1 >/dev/null); rc=$?
+  check "$name exits 2" '[[ $rc -eq 2 ]]'
+  check "$name says '$fragment'" '[[ "$err" == *"$fragment"* && $(printf "%s\n" "$err" | wc -l) -eq 1 ]]'
+}
+expect_exit2 "a broken fixture" "broken.json: /objects/0/components/0/size: expected [x, y]" --scene "$fixtures/broken.json"
+expect_exit2 "a missing scene" "nope.json: cannot open file" --scene "$fixtures/nope.json"
+expect_exit2 "an unknown option" "unknown option '--fast'" --scene "$fixtures/sample.json" --fast
+expect_exit2 "a bad frame count" "--frames: expected a positive whole number, got 'ten'" --scene "$fixtures/sample.json" --frames ten
+expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed
+exit $fail
