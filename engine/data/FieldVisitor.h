@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/AssetRef.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ class FieldVisitor {
   virtual void Value(const char* name, glm::vec3& v) = 0;
   virtual void Value(const char* name, glm::vec4& v) = 0;
   virtual void Reference(const char* name, const RefSlot& slot) = 0;
+  virtual void Asset(const char* name, AssetRefBase& ref) = 0;
   // False when a reading visitor finds no such record in the data: the record keeps its values.
   virtual bool BeginRecord(const char* name) = 0;
   virtual void EndRecord() = 0;
@@ -88,6 +90,8 @@ void FieldVisitor::operator()(const char* name, T& field) {
     int raw = static_cast<int>(field);
     Value(name, raw);
     if (reading()) field = static_cast<T>(raw);
+  } else if constexpr (std::is_base_of_v<AssetRefBase, T>) {
+    Asset(name, field);
   } else if constexpr (std::is_pointer_v<T>) {
     Reference(name, MakeRefSlot(field));
   } else if constexpr (HasFields<T>) {

@@ -162,6 +162,15 @@ void JsonReader::Reference(const char* name, const RefSlot& slot) {
   refs_->push_back({slot, *n, p});
 }
 
+void JsonReader::Asset(const char* name, AssetRefBase& ref) {
+  std::string p;
+  const json* n = Child(name, p);
+  if (!n) return;
+  if (!n->is_string()) Fail(p, std::string("expected ") + ref.kind() + " name");
+  ref.SetName(n->get<std::string>());
+  if (!ref.Resolve()) Fail(p, std::string("unknown ") + ref.kind() + " '" + ref.name() + "'");
+}
+
 bool JsonReader::BeginRecord(const char* name) {
   std::string p;
   const json* n = Child(name, p);
@@ -238,6 +247,8 @@ void JsonWriter::Reference(const char* name, const RefSlot& slot) {
   else
     Put(name, encoder_(object, component));
 }
+
+void JsonWriter::Asset(const char* name, AssetRefBase& ref) { Put(name, ref.name()); }
 
 bool JsonWriter::BeginRecord(const char* name) {
   ordered_json* cur = stack_.back();

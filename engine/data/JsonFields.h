@@ -39,6 +39,7 @@ class JsonReader : public FieldVisitor {
   void Value(const char* name, glm::vec3& v) override;
   void Value(const char* name, glm::vec4& v) override;
   void Reference(const char* name, const RefSlot& slot) override;
+  void Asset(const char* name, AssetRefBase& ref) override;
   bool BeginRecord(const char* name) override;
   void EndRecord() override;
   bool BeginArray(const char* name, size_t& size, size_t fixedSize) override;
@@ -84,6 +85,7 @@ class JsonWriter : public FieldVisitor {
   void Value(const char* name, glm::vec3& v) override;
   void Value(const char* name, glm::vec4& v) override;
   void Reference(const char* name, const RefSlot& slot) override;
+  void Asset(const char* name, AssetRefBase& ref) override;
   bool BeginRecord(const char* name) override;
   void EndRecord() override;
   bool BeginArray(const char* name, size_t& size, size_t fixedSize) override;

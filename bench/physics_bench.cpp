@@ -1,0 +1,92 @@
+// One physics step of a busy screen: 500 moving trigger colliders (bullets, enemies, pickups) in
+// the portrait play area. Budget: 150 µs per step, read from the median.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+// Counts heap allocations, so the benchmark can show that a steady step makes none. GCC takes
+// the malloc/free pair inside replaced operators for a new/free mismatch once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_PhysicsStep500Moving(benchmark::State& state) {
+  engine::HeadlessPlatform platform;
+  engine::Engine engine(platform, 3);
+  engine::Physics2D physics(engine);
+  engine::Scene& scene = engine.scenes().activeScene();
+  engine::RandomStream rng(5);
+
+  std::vector<engine::Rigidbody2D*> bodies;
+  for (int i = 0; i < 500; ++i) {
+    engine::GameObject* g = scene.CreateGameObject("Mover");
+    g->transform().SetLocalPosition({rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), 0.0f});
+    // Mostly small bullets, one in ten an enemy-sized box.
+    bool large = i % 10 == 0;
+    if (i % 3 == 0) {
+      g->AddComponent<engine::CircleCollider2D>()->radius = rng.Range(0.05f, 0.2f);
+    } else {
+      g->transform().SetLocalEulerAngles({0.0f, 0.0f, rng.Range(0.0f, 360.0f)});
+      float side = large ? rng.Range(0.6f, 1.0f) : rng.Range(0.1f, 0.4f);
+      g->AddComponent<engine::BoxCollider2D>()->size = {side, side * 0.8f};
+    }
+    auto* body = g->AddComponent<engine::Rigidbody2D>();
+    body->velocity = {rng.Range(-4.0f, 4.0f), rng.Range(-4.0f, 4.0f)};
+    bodies.push_back(body);
+  }
+
+  const float dt = 0.02f;
+  int step = 0;
+  auto advance = [&] {
+    physics.FixedStep(dt);
+    // Swinging back and forth keeps the crowd on screen without any game code.
+    if (++step % 25 == 0)
+      for (engine::Rigidbody2D* b : bodies) b->velocity = -b->velocity;
+  };
+  for (int i = 0; i < 100; ++i) advance();  // warm the buffers
+
+  long before = allocations.load();
+  size_t contacts = 0;
+  for (auto _ : state) {
+    advance();
+    contacts += physics.contactCount();
+  }
+  long allocated = allocations.load() - before;
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["contacts"] = static_cast<double>(contacts) / steps;
+  state.counters["allocs/step"] = static_cast<double>(allocated) / steps;
+}
+BENCHMARK(BM_PhysicsStep500Moving)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Texture;
+
+struct RenderVertex {
+  glm::vec3 position;  // world units (world pass) or canvas units (UI pass)
+  glm::vec2 uv;
+  uint32_t color;      // RGBA8, premultiplied, red in the lowest byte
+};
+
+// How a draw uses the stencil buffer: masks write it, masked sprites test it.
+enum class StencilMode : uint8_t { None, WriteMask, InsideMask, OutsideMask };
+
+// The sort position of a draw, as engines order 2D: sorting layer, then order in layer, then
+// depth (farther first), then submission order.
+struct SortKey {
+  int layer = 0;
+  int order = 0;
+  float depth = 0.0f;
+};
+
+// One frame's geometry of one pass, filled by the renderable components and then sorted and
+// merged into as few draw calls as the texture and stencil changes allow.
+class RenderList {
+ public:
+  struct Command {
+    SortKey key;
+    uint32_t sequence;
+    const Texture* texture;
+    StencilMode stencil;
+    uint32_t firstIndex;
+    uint32_t indexCount;
+  };
+  // A run of sorted commands that share texture and stencil mode: one draw call.
+  struct Batch {
+    const Texture* texture;
+    StencilMode stencil;
+    uint32_t firstIndex;  // into sortedIndices()
+    uint32_t indexCount;
+  };
+
+  void Clear();
+  // Four corners in order bottom-left, bottom-right, top-right, top-left.
+  void AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil, const RenderVertex (&corners)[4]);
+  // Any triangle list; indices are relative to the given vertices.
+  void AddTriangles(const SortKey& key, const Texture* texture, StencilMode stencil, const RenderVertex* vertices,
+                    uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
+
+  // Sorts the commands and builds the batches and the index buffer in draw order.
+  void Finish();
+
+  const std::vector<RenderVertex>& vertices() const { return vertices_; }
+  const std::vector<Command>& commands() const { return commands_; }
+  const std::vector<uint32_t>& sortedIndices() const { return sortedIndices_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+
+ private:
+  std::vector<RenderVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<Command> commands_;
+  std::vector<uint32_t> sortedIndices_;
+  std::vector<Batch> batches_;
+};
+
+// Colour helpers: straight RGBA floats to packed premultiplied RGBA8.
+uint32_t PackPremultiplied(const glm::vec4& straightColour);
+
+}  // namespace engine
