@@ -41,13 +41,23 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
 
 void SceneManager::LoadScene(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
-  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr});
+  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr, false});
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
   auto op = std::make_shared<AsyncOperation>();
-  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr});
+  pending_ = std::make_unique<Pending>(Pending{name, op, nullptr, additive});
   return op;
+}
+
+void SceneManager::Merge(std::unique_ptr<Scene> scene) {
+  std::vector<GameObject*> roots = scene->roots();
+  for (GameObject* g : roots) {
+    scene->RemoveRoot(g);
+    g->SetSceneRecursive(active_.get());
+    active_->AddRoot(g);
+  }
+  for (GameObject* g : roots) g->RefreshActive();
 }
 
 void SceneManager::LoadSceneImmediate(const std::string& name) {
@@ -63,7 +73,10 @@ void SceneManager::ProcessPending() {
   }
   if (!pending_->op->allowSceneActivation) return;
   std::unique_ptr<Pending> p = std::move(pending_);
-  Activate(std::move(p->built));
+  if (p->additive)
+    Merge(std::move(p->built));
+  else
+    Activate(std::move(p->built));
   p->op->progress = 1.0f;
   p->op->isDone = true;
 }

@@ -37,7 +37,9 @@ class SceneManager {
 
   // Replaces the active scene at the end of the current frame.
   void LoadScene(const std::string& name);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Builds the scene at the end of the frame and activates it once allowed. An additive load
+  // adds its objects to the active scene instead of replacing it.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive = false);
   // Builds and activates a scene right now (start-up, tests).
   void LoadSceneImmediate(const std::string& name);
 
@@ -59,7 +61,9 @@ class SceneManager {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     std::unique_ptr<Scene> built;
+    bool additive = false;
   };
+  void Merge(std::unique_ptr<Scene> scene);
   std::unique_ptr<Pending> pending_;
 };
 

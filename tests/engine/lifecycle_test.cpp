@@ -191,4 +191,15 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneSwitch) {
   EXPECT_EQ(std::find(j.begin(), j.end(), "Keeper.OnDestroy"), j.end());
 }
 
+TEST_F(LifecycleTest, AnAdditiveLoadJoinsTheActiveScene) {
+  engine.scenes().RegisterScene("Extra", [](engine::Scene& s) { s.CreateGameObject("Added"); });
+  GameObject* stays = Create("Stays");
+  auto op = engine.scenes().LoadSceneAsync("Extra", true);
+  StepFixed();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(scene().Find("Stays"), stays);
+  ASSERT_NE(scene().Find("Added"), nullptr);
+  EXPECT_TRUE(scene().Find("Added")->activeInHierarchy());
+}
+
 }  // namespace
