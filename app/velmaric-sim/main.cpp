@@ -20,6 +20,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/io/FilePreferenceBackend.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
 
@@ -127,6 +128,7 @@ int Run(const Options& o) {
 
   engine::Log::SetEcho(!o.dump && !o.bench);
   engine::Engine engine(platform, o.seed);
+  engine::Physics2D physics(engine);
   base::RegisterComponents(engine.registry());
   game::RegisterComponents(engine.registry());
 
