@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/BaseComponents.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,7 +30,7 @@ namespace {
 
 const char* kUsage =
     "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
-    "                    [--lang CODE] [--data-root DIR] [--dump] [--bench]\n"
+    "                    [--lang CODE] [--data-root DIR] [--asset-root DIR] [--dump] [--bench]\n"
     "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
     "  --frames N         frames to run at 1/30 s each (default 300)\n"
     "  --seconds S        game seconds to run instead of a frame count\n"
@@ -36,6 +38,7 @@ const char* kUsage =
     "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
     "  --lang CODE        device language reported to the game (default en)\n"
     "  --data-root DIR    folder holding data/ (default: the source tree)\n"
+    "  --asset-root DIR   folder of built sprites and fonts (default: the build's)\n"
     "  --dump             print the final state as one JSON object on stdout\n"
     "  --bench            print frame time statistics (wall clock) on stdout\n";
 
@@ -47,6 +50,7 @@ struct Options {
   std::string prefs;
   std::string lang = "en";
   std::string dataRoot;
+  std::string assetRoot;
   bool dump = false;
   bool bench = false;
 };
@@ -96,6 +100,8 @@ Options Parse(int argc, char** argv) {
       if (o.lang.empty()) Usage("--lang: expected a language code");
     } else if (a == "--data-root") {
       o.dataRoot = value();
+    } else if (a == "--asset-root") {
+      o.assetRoot = value();
     } else if (a == "--dump") {
       o.dump = true;
     } else if (a == "--bench") {
@@ -118,7 +124,7 @@ std::string DefaultDataRoot() {
   return VELMARIC_SOURCE_ROOT;
 }
 
-int Run(const Options& o) {
+int Run(const Options& o, const char* argv0) {
   engine::DataPaths::SetRoot(o.dataRoot.empty() ? DefaultDataRoot() : o.dataRoot);
   std::unique_ptr<engine::PreferenceBackend> prefs;
   if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
@@ -129,6 +135,11 @@ int Run(const Options& o) {
   engine::Log::SetEcho(!o.dump && !o.bench);
   engine::Engine engine(platform, o.seed);
   engine::Physics2D physics(engine);
+  // Sprite names resolve while scene files are read, so the set loads before any scene.
+  engine::AssetPaths::SetRoot(
+      engine::AssetPaths::Locate(o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
+  engine::Assets assets;
+  assets.Load(engine::AssetPaths::root());
   base::RegisterComponents(engine.registry());
   game::RegisterComponents(engine.registry());
 
@@ -187,7 +198,7 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
   Options o = Parse(argc, argv);
   try {
-    return Run(o);
+    return Run(o, argv[0]);
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "velmaric-sim: %s\n", e.what());
     return 2;

@@ -8,28 +8,37 @@
 
 namespace engine {
 
+class FontSet;
 struct Texture;
 
 enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 struct TextLayoutSettings {
-  float fontSize = 48.0f;       // pixel height of a line of the reference canvas
-  glm::vec2 boxSize{100.0f};    // the text's rectangle, canvas units
+  float fontSize = 48.0f;     // pixel height of a line of the reference canvas
+  glm::vec2 boxSize{100.0f};  // the text's rectangle, canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;             // break lines at spaces (and between CJK characters) to fit
-  float lineSpacing = 1.0f;     // multiple of the font's line height
+  bool wrap = true;          // break lines at spaces (and between CJK characters) to fit
+  float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
 // One glyph to draw: a rectangle relative to the text box's bottom-left corner, y up.
 struct GlyphQuad {
-  glm::vec2 min;
-  glm::vec2 max;
-  glm::vec4 uv;  // u0, v0 (top), u1, v1 (bottom)
-  const Texture* texture;
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  glm::vec4 uv{0.0f};  // u0, v0 (top), u1, v1 (bottom)
+  const Texture* texture = nullptr;
+  uint32_t codepoint = 0;  // the character drawn (U+FFFD for broken UTF-8)
+  int line = 0;            // 0 is the top line
 };
 
 struct TextLayoutResult {
@@ -46,6 +55,15 @@ struct TextLayoutResult {
 // Lays out UTF-8 text with the game's fonts: each character from the first font that has it
 // (DejaVu Sans for Latin and Cyrillic, then Droid Sans Fallback for Japanese and Chinese),
 // rasterised once into a glyph atlas texture. Implemented by the font system in engine/assets.
+// Uses the fonts of the current asset set (Assets::Current()); calling it with no fonts loaded
+// is a programming error and throws std::logic_error.
+//
+// Lines break at spaces and, in Japanese and Chinese, between any two characters except before
+// closing punctuation and small kana or after opening brackets; a word wider than the box breaks
+// where it must. Spaces at a soft break are dropped; explicit '\n' always breaks.
 void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, TextLayoutResult& out);
+// The same with a given font set (tests, tools).
+void LayoutText(FontSet& fonts, std::string_view utf8, const TextLayoutSettings& settings,
+                TextLayoutResult& out);
 
 }  // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "engine/assets/AtlasPacker.h"
+#include "engine/assets/FontSet.h"
+#include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+Assets*& CurrentSlot() {
+  static Assets* current = nullptr;
+  return current;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(path, "", "cannot read file");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw DataError(path, "", "cannot read file");
+  const std::string s = bytes.str();
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+float PositiveNumber(const nlohmann::json& v, const std::string& file, const std::string& pointer) {
+  if (!v.is_number() || v.get<double>() <= 0.0)
+    throw DataError(file, pointer, "expected a positive number");
+  return v.get<float>();
+}
+}  // namespace
+
+void PremultiplyAlpha(std::vector<uint8_t>& rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    for (size_t c = 0; c < 3; ++c)
+      rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+  }
+}
+
+Assets::Assets() : previous_(CurrentSlot()) { CurrentSlot() = this; }
+
+Assets::~Assets() {
+  if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+Assets* Assets::Current() { return CurrentSlot(); }
+
+void Assets::Load(const std::string& root) {
+  LoadSprites(root + "/sprites");
+  LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
+}
+
+void Assets::LoadSprites(const std::string& spritesFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(spritesFolder, ec))
+    throw DataError(spritesFolder, "",
+                    "cannot read the sprite folder (is the `assets` target built?)");
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(spritesFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().extension() == ".png") files.push_back(it->path());
+  }
+  if (ec) throw DataError(spritesFolder, "", "cannot read the sprite folder: " + ec.message());
+  std::sort(files.begin(), files.end());
+
+  for (const fs::path& file : files) {
+    const std::string path = file.string();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    int w = 0, h = 0, channels = 0;
+    uint8_t* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (pixels == nullptr)
+      throw DataError(path, "", std::string("cannot read PNG: ") + stbi_failure_reason());
+    PendingImage image;
+    image.name = file.lexically_relative(spritesFolder).replace_extension().generic_string();
+    image.size = glm::ivec2(w, h);
+    image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    PremultiplyAlpha(image.rgba);
+    image.source = path;
+    Queue(std::move(image));
+  }
+  const std::string metadata = spritesFolder + "/sprites.json";
+  if (fs::exists(metadata, ec)) ApplyMetadata(metadata);
+  Pack();
+}
+
+void Assets::ApplyMetadata(const std::string& file) {
+  const nlohmann::json doc = ReadJsonFile(file);
+  if (!doc.is_object()) throw DataError(file, "", "expected an object of sprite names");
+  for (const auto& [name, entry] : doc.items()) {
+    const std::string pointer = "/" + EscapePointerKey(name);
+    auto image = std::find_if(pending_.begin(), pending_.end(),
+                              [&](const PendingImage& p) { return p.name == name; });
+    if (image == pending_.end()) throw DataError(file, pointer, "no sprite named '" + name + "'");
+    if (!entry.is_object()) throw DataError(file, pointer, "expected an object");
+    float scale = 1.0f;
+    for (const auto& [key, value] : entry.items()) {
+      const std::string at = pointer + "/" + EscapePointerKey(key);
+      if (key == "pixelsPerUnit") {
+        image->settings.pixelsPerUnit = PositiveNumber(value, file, at);
+      } else if (key == "scale") {
+        scale = PositiveNumber(value, file, at);
+      } else if (key == "pivot") {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
+            !value[1].is_number())
+          throw DataError(file, at, "expected [x, y]");
+        image->settings.pivot = glm::vec2(value[0].get<float>(), value[1].get<float>());
+      } else {
+        throw DataError(file, at, "unknown key (expected pixelsPerUnit, pivot or scale)");
+      }
+    }
+    image->settings.pixelsPerUnit *= scale;
+  }
+}
+
+void Assets::Queue(PendingImage image) {
+  if (sprites_.count(image.name) != 0 ||
+      std::any_of(pending_.begin(), pending_.end(),
+                  [&](const PendingImage& p) { return p.name == image.name; }))
+    throw DataError(image.source.empty() ? image.name : image.source, "",
+                    "a sprite named '" + image.name + "' exists already");
+  const int limit = kMaxAtlasSize - 2 * kPadding;
+  if (image.size.x > limit || image.size.y > limit)
+    throw DataError(
+        image.source.empty() ? image.name : image.source, "",
+        "sprite of " + std::to_string(image.size.x) + "x" + std::to_string(image.size.y) +
+            " pixels is larger than an atlas page allows (" + std::to_string(limit) + ")");
+  pending_.push_back(std::move(image));
+}
+
+void Assets::AddImage(const std::string& name, int width, int height,
+                      const std::vector<uint8_t>& straightRgba, const SpriteSettings& settings) {
+  if (width <= 0 || height <= 0 || straightRgba.size() != static_cast<size_t>(width) * height * 4)
+    throw std::invalid_argument("Assets::AddImage: '" + name + "' needs width * height * 4 bytes");
+  PendingImage image;
+  image.name = name;
+  image.size = glm::ivec2(width, height);
+  image.rgba = straightRgba;
+  PremultiplyAlpha(image.rgba);
+  image.settings = settings;
+  Queue(std::move(image));
+}
+
+void Assets::Pack() {
+  if (pending_.empty()) return;
+  std::vector<glm::ivec2> sizes;
+  for (const PendingImage& p : pending_) sizes.push_back(p.size);
+  const AtlasPacker packer(kPadding, kMaxAtlasSize);
+  const AtlasPacker::Result placed = packer.Place(sizes);
+
+  const size_t firstPage = textures_.size();
+  for (const glm::ivec2 size : placed.pageSizes) {
+    auto page = std::make_unique<Texture>();
+    page->width = size.x;
+    page->height = size.y;
+    page->pixels.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
+    textures_.push_back(std::move(page));
+  }
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const PendingImage& image = pending_[i];
+    const AtlasPacker::Placement& at = placed.placements[i];
+    Texture& page = *textures_[firstPage + static_cast<size_t>(at.page)];
+    AtlasPacker::Blit(page, image.rgba.data(), image.size, at.position, kPadding);
+    Sprite sprite;
+    sprite.name = image.name;
+    sprite.texture = &page;
+    const glm::vec2 pageSize(page.width, page.height);
+    sprite.uv = glm::vec4(glm::vec2(at.position) / pageSize,
+                          glm::vec2(at.position + image.size) / pageSize);
+    sprite.pixelSize = glm::vec2(image.size);
+    sprite.pixelsPerUnit = image.settings.pixelsPerUnit;
+    sprite.pivot = image.settings.pivot;
+    sprites_.emplace(image.name, std::move(sprite));
+  }
+  for (size_t p = firstPage; p < textures_.size(); ++p) textures_[p]->Touch();
+  pending_.clear();
+}
+
+Texture& Assets::AddTexture(Texture texture) {
+  textures_.push_back(std::make_unique<Texture>(std::move(texture)));
+  return *textures_.back();
+}
+
+const Sprite& Assets::AddSprite(Sprite sprite) {
+  if (sprites_.count(sprite.name) != 0 ||
+      std::any_of(pending_.begin(), pending_.end(),
+                  [&](const PendingImage& p) { return p.name == sprite.name; }))
+    throw std::invalid_argument("Assets::AddSprite: a sprite named '" + sprite.name +
+                                "' exists already");
+  const std::string name = sprite.name;
+  return sprites_.emplace(name, std::move(sprite)).first->second;
+}
+
+const Sprite* Assets::FindSprite(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Assets::SpriteNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : sprites_) names.push_back(entry.first);
+  return names;
+}
+
+void Assets::LoadFonts(const std::vector<std::string>& fontPaths) {
+  auto fonts = std::make_unique<FontSet>();
+  for (const std::string& path : fontPaths) fonts->AddFont(path);
+  fonts_ = std::move(fonts);
+}
+
+const Sprite* AssetLookup<Sprite>::Find(const std::string& name) {
+  const Assets* assets = Assets::Current();
+  return assets == nullptr ? nullptr : assets->FindSprite(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class FontSet;
+struct Texture;
+
+// How one sprite sits in the world; sprites.json holds these per sprite name.
+struct SpriteSettings {
+  float pixelsPerUnit = 100.0f;
+  glm::vec2 pivot{0.5f, 0.5f};
+};
+
+// The current set of sprites, atlas textures and fonts. Like Engine it nests: the constructor
+// makes the new set current and the destructor gives the previous one back. Sprites never move
+// once added, so a SpriteRef may keep the pointer for as long as the set lives.
+//
+// Loading reads the build's asset folder (see AssetPaths): every PNG under sprites/ becomes a
+// sprite named by its path without the extension ("ship/player"), premultiplied on load and
+// packed into atlas pages with a border of repeated edge pixels, so linear filtering never
+// pulls in a neighbour. sprites/sprites.json, when present, maps names to pixelsPerUnit, pivot
+// and the build's raster scale:
+//   { "ship/player": { "pixelsPerUnit": 100, "pivot": [0.5, 0.55], "scale": 2 } }
+// pixelsPerUnit counts SVG pixels, so a raster scale makes a sprite sharper, never bigger.
+class Assets {
+ public:
+  static constexpr int kPadding = 2;
+  static constexpr int kMaxAtlasSize = 2048;
+
+  Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+  ~Assets();
+
+  // The innermost live set, or null.
+  static Assets* Current();
+
+  // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf.
+  void Load(const std::string& root);
+  // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
+  // DataError naming it.
+  void LoadSprites(const std::string& spritesFolder);
+  // Fonts in fallback order: each character comes from the first font that has it. Replaces
+  // earlier fonts and their glyph pages, so it belongs at start-up, before any text is laid out.
+  void LoadFonts(const std::vector<std::string>& fontPaths);
+
+  // In memory, for tests and generated art: a straight-alpha RGBA8 image (rows from the top),
+  // premultiplied now and packed at the next Pack().
+  void AddImage(const std::string& name, int width, int height,
+                const std::vector<uint8_t>& straightRgba, const SpriteSettings& settings = {});
+  // Packs the images added since the last Pack into new atlas pages; earlier sprites stay put.
+  void Pack();
+  // A texture the set keeps alive, and a sprite on any texture that outlives the set.
+  Texture& AddTexture(Texture texture);
+  const Sprite& AddSprite(Sprite sprite);
+
+  const Sprite* FindSprite(const std::string& name) const;
+  std::vector<std::string> SpriteNames() const;  // sorted
+  // Atlas pages and added textures, in the order they were made.
+  const std::vector<std::unique_ptr<Texture>>& textures() const { return textures_; }
+  // Null until fonts are loaded.
+  FontSet* fonts() { return fonts_.get(); }
+  const FontSet* fonts() const { return fonts_.get(); }
+
+ private:
+  struct PendingImage {
+    std::string name;
+    glm::ivec2 size;
+    std::vector<uint8_t> rgba;  // premultiplied
+    SpriteSettings settings;
+    std::string source;  // file for messages, or empty
+  };
+  // Applies sprites.json to the pending images; throws DataError on a bad entry.
+  void ApplyMetadata(const std::string& file);
+  void Queue(PendingImage image);
+
+  std::map<std::string, Sprite> sprites_;
+  std::vector<PendingImage> pending_;
+  std::vector<std::unique_ptr<Texture>> textures_;
+  std::unique_ptr<FontSet> fonts_;
+  Assets* previous_ = nullptr;
+};
+
+// Premultiplies straight RGBA8 pixels in place (each colour channel times alpha / 255, rounded).
+void PremultiplyAlpha(std::vector<uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,536 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/AtlasPacker.h"
+#include "engine/assets/FontSet.h"
+#include "engine/assets/GlyphAtlas.h"
+#include "engine/assets/TextLayout.h"
+#include "engine/assets/Utf8.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataError.h"
+#include "engine/render/Texture.h"
+
+using engine::Assets;
+using engine::DataError;
+using engine::FontSet;
+using engine::GlyphQuad;
+using engine::LayoutText;
+using engine::TextAnchor;
+using engine::TextLayoutResult;
+using engine::TextLayoutSettings;
+using engine::Texture;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kCjkFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+// A folder of its own per test: ctest runs the tests of this file in parallel processes.
+fs::path TestFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  fs::path p = fs::temp_directory_path() / "velmaric-assets-test" /
+               (std::string(info->test_suite_name()) + "." + info->name());
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void WritePng(const fs::path& path, int w, int h, const std::vector<uint8_t>& rgba) {
+  fs::create_directories(path.parent_path());
+  ASSERT_NE(stbi_write_png(path.string().c_str(), w, h, 4, rgba.data(), w * 4), 0);
+}
+
+// Every pixel different, so a wrong offset or a flipped row shows.
+std::vector<uint8_t> Pattern(int w, int h, uint8_t tag) {
+  std::vector<uint8_t> p(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = &p[(static_cast<size_t>(y) * w + x) * 4];
+      px[0] = static_cast<uint8_t>(x * 7 + tag);
+      px[1] = static_cast<uint8_t>(y * 13);
+      px[2] = tag;
+      px[3] = 255;
+    }
+  return p;
+}
+
+const uint8_t* PixelAt(const Texture& t, int x, int y) {
+  return &t.pixels[(static_cast<size_t>(y) * t.width + x) * 4];
+}
+
+// The sprite's rectangle in page pixels: x0, y0, x1, y1.
+glm::ivec4 PixelRect(const engine::Sprite& s) {
+  const glm::vec2 page(s.texture->width, s.texture->height);
+  return glm::ivec4(glm::round(glm::vec2(s.uv.x, s.uv.y) * page),
+                    glm::round(glm::vec2(s.uv.z, s.uv.w) * page));
+}
+
+}  // namespace
+
+// --- atlas ------------------------------------------------------------------------------------
+
+TEST(AtlasTest, ManySpritesGetDisjointPaddedRectanglesInsideTheirPages) {
+  Assets assets;
+  engine::RandomStream random(11);
+  std::vector<std::string> names;
+  for (int i = 0; i < 150; ++i) {
+    const int w = random.Range(1, 160), h = random.Range(1, 160);
+    names.push_back("s" + std::to_string(i));
+    assets.AddImage(names.back(), w, h, Pattern(w, h, static_cast<uint8_t>(i)));
+  }
+  assets.Pack();
+
+  const int pad = Assets::kPadding;
+  std::vector<std::pair<const Texture*, glm::ivec4>> taken;  // with their borders
+  for (size_t i = 0; i < names.size(); ++i) {
+    const engine::Sprite* s = assets.FindSprite(names[i]);
+    ASSERT_NE(s, nullptr);
+    const glm::ivec4 r = PixelRect(*s);
+    const Texture& t = *s->texture;
+    EXPECT_EQ(r.z - r.x, static_cast<int>(s->pixelSize.x));
+    EXPECT_EQ(r.w - r.y, static_cast<int>(s->pixelSize.y));
+    EXPECT_GE(r.x, pad);
+    EXPECT_GE(r.y, pad);
+    EXPECT_LE(r.z, t.width - pad);
+    EXPECT_LE(r.w, t.height - pad);
+    const glm::ivec4 border(r.x - pad, r.y - pad, r.z + pad, r.w + pad);
+    for (const auto& [page, other] : taken) {
+      if (page != &t) continue;
+      const bool apart =
+          border.z <= other.x || other.z <= border.x || border.w <= other.y || other.w <= border.y;
+      ASSERT_TRUE(apart) << names[i] << " overlaps the border of another sprite";
+    }
+    taken.emplace_back(&t, border);
+    // The image lands whole and upright: its first row is the sprite's top row (v0).
+    const int w = r.z - r.x;
+    const std::vector<uint8_t> source = Pattern(w, r.w - r.y, static_cast<uint8_t>(i));
+    for (int y = 0; y < r.w - r.y; ++y) {
+      const auto row = source.begin() + static_cast<std::ptrdiff_t>(y) * w * 4;
+      ASSERT_TRUE(std::equal(row, row + w * 4, PixelAt(t, r.x, r.y + y)))
+          << names[i] << " row " << y;
+    }
+  }
+  for (const auto& page : assets.textures()) {
+    EXPECT_EQ(page->width & (page->width - 1), 0) << "page sides are powers of two";
+    EXPECT_LE(page->width, Assets::kMaxAtlasSize);
+  }
+}
+
+TEST(AtlasTest, PackerSpillsOntoNewPagesAndRejectsWhatCannotFit) {
+  const engine::AtlasPacker packer(2, 128);
+  std::vector<glm::ivec2> sizes(40, glm::ivec2(30, 50));
+  const engine::AtlasPacker::Result r = packer.Place(sizes);
+  EXPECT_GE(r.pageSizes.size(), 4u);  // 40 * 34 * 54 pixels need at least four 128x128 pages
+  for (const auto& p : r.placements) {
+    ASSERT_GE(p.page, 0);
+    const glm::ivec2 page = r.pageSizes[static_cast<size_t>(p.page)];
+    EXPECT_LE(p.position.x + 30 + 2, page.x);
+    EXPECT_LE(p.position.y + 50 + 2, page.y);
+  }
+  EXPECT_THROW(packer.Place({glm::ivec2(125, 10)}), std::invalid_argument);
+  EXPECT_THROW(packer.Place({glm::ivec2(0, 10)}), std::invalid_argument);
+}
+
+TEST(AtlasTest, BordersRepeatTheEdgePixelsAndColoursArePremultiplied) {
+  Assets assets;
+  // 2x2: straight colours with different alphas.
+  const std::vector<uint8_t> straight = {200, 100, 50,  128, 255, 255, 255, 0,  //
+                                         255, 0,   128, 255, 10,  20,  30,  51};
+  assets.AddImage("tile", 2, 2, straight);
+  assets.Pack();
+  const engine::Sprite& s = *assets.FindSprite("tile");
+  const glm::ivec4 r = PixelRect(s);
+  const Texture& t = *s.texture;
+  const std::vector<std::vector<uint8_t>> premultiplied = {
+      {100, 50, 25, 128}, {0, 0, 0, 0}, {255, 0, 128, 255}, {2, 4, 6, 51}};
+  for (int y = -Assets::kPadding; y < 2 + Assets::kPadding; ++y)
+    for (int x = -Assets::kPadding; x < 2 + Assets::kPadding; ++x) {
+      const auto& want =
+          premultiplied[static_cast<size_t>(std::clamp(y, 0, 1) * 2 + std::clamp(x, 0, 1))];
+      const uint8_t* got = PixelAt(t, r.x + x, r.y + y);
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), got)) << "at " << x << "," << y;
+    }
+}
+
+TEST(AtlasTest, SpritesResolveThroughTheInnermostAssetSet) {
+  Assets outer;
+  outer.AddImage("ship", 1, 1, {255, 255, 255, 255});
+  outer.Pack();
+  const engine::Sprite* outerShip = outer.FindSprite("ship");
+  {
+    Assets inner;
+    Texture& texture = inner.AddTexture(Texture{4, 4, std::vector<uint8_t>(64, 255)});
+    engine::Sprite own;
+    own.name = "ship";
+    own.texture = &texture;
+    inner.AddSprite(own);
+    engine::SpriteRef ref("ship");
+    ASSERT_TRUE(ref.Resolve());
+    EXPECT_EQ(ref->texture, &texture);
+    EXPECT_THROW(inner.AddSprite(own), std::invalid_argument);
+  }
+  engine::SpriteRef ref("ship");
+  ASSERT_TRUE(ref.Resolve());
+  EXPECT_EQ(ref.get(), outerShip);
+  EXPECT_FALSE(engine::SpriteRef("nothing").Resolve());
+}
+
+// --- files ------------------------------------------------------------------------------------
+
+TEST(AssetFilesTest, SpriteFolderLoadsNamesByPathAndAppliesMetadata) {
+  const fs::path root = TestFolder();
+  WritePng(root / "ship" / "player.png", 8, 4, Pattern(8, 4, 1));
+  WritePng(root / "dot.png", 3, 3, Pattern(3, 3, 2));
+  WriteText(root / "notes.txt", "not a sprite");
+  WriteText(root / "sprites.json",
+            R"({"ship/player": {"pivot": [0.5, 0.25], "pixelsPerUnit": 50, "scale": 2}})");
+  Assets assets;
+  assets.LoadSprites(root.string());
+  EXPECT_EQ(assets.SpriteNames(), (std::vector<std::string>{"dot", "ship/player"}));
+  const engine::Sprite& ship = *assets.FindSprite("ship/player");
+  EXPECT_EQ(ship.pixelSize, glm::vec2(8, 4));
+  EXPECT_EQ(ship.pivot, glm::vec2(0.5f, 0.25f));
+  // pixelsPerUnit counts SVG pixels: rasterised at twice the size, the sprite keeps its size.
+  EXPECT_FLOAT_EQ(ship.pixelsPerUnit, 100.0f);
+  EXPECT_FLOAT_EQ(assets.FindSprite("dot")->pixelsPerUnit, 100.0f);
+}
+
+TEST(AssetFilesTest, BrokenOrMissingFilesNameTheFile) {
+  const fs::path root = TestFolder();
+  WritePng(root / "good" / "a.png", 2, 2, Pattern(2, 2, 0));
+  WriteText(root / "corrupt" / "broken.png", "\x89PNG not really");
+  WriteText(root / "font.ttf", "no font at all");
+  struct Case {
+    const char* what;
+    std::string metadata;  // good/sprites.json for this case, if any
+    std::function<void(Assets&)> load;
+    std::string file;
+    std::string message;
+  };
+  const std::string good = (root / "good").string();
+  const auto loadGood = [&](Assets& a) { a.LoadSprites(good); };
+  const std::vector<Case> cases = {
+      {"missing folder", "", [&](Assets& a) { a.LoadSprites((root / "none").string()); },
+       (root / "none").string(), "cannot read"},
+      {"corrupt png", "", [&](Assets& a) { a.LoadSprites((root / "corrupt").string()); },
+       (root / "corrupt" / "broken.png").string(), "cannot read PNG"},
+      {"missing font", "",
+       [&](Assets& a) {
+         a.LoadFonts({kLatinFont, (root / "gone.ttf").string()});
+       },
+       (root / "gone.ttf").string(), "cannot read font"},
+      {"not a font", "", [&](Assets& a) { a.LoadFonts({(root / "font.ttf").string()}); },
+       (root / "font.ttf").string(), "not a TrueType font"},
+      {"bad json", "{", loadGood, good + "/sprites.json", "invalid JSON"},
+      {"bad pivot", R"({"a": {"pivot": [1]}})", loadGood, good + "/sprites.json",
+       "/a/pivot: expected [x, y]"},
+      {"unknown sprite", R"({"b": {}})", loadGood, good + "/sprites.json",
+       "/b: no sprite named 'b'"},
+      {"unknown key", R"({"a": {"ppu": 3}})", loadGood, good + "/sprites.json",
+       "/a/ppu: unknown key"},
+      {"bad number", R"({"a": {"scale": 0}})", loadGood, good + "/sprites.json",
+       "/a/scale: expected a positive number"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root / "good" / "sprites.json");
+    if (!c.metadata.empty()) WriteText(root / "good" / "sprites.json", c.metadata);
+    Assets assets;
+    try {
+      c.load(assets);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.file(), c.file) << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(assets.fonts(), nullptr) << c.what << ": a failed load leaves no half-loaded fonts";
+  }
+  // The good folder itself loads.
+  fs::remove(root / "good" / "sprites.json");
+  Assets assets;
+  loadGood(assets);
+  EXPECT_NE(assets.FindSprite("a"), nullptr);
+}
+
+// --- fonts and text ---------------------------------------------------------------------------
+
+class TextTest : public ::testing::Test {
+ protected:
+  TextTest() {
+    fonts.AddFont(kLatinFont);
+    fonts.AddFont(kCjkFont);
+  }
+  TextLayoutResult Layout(const std::string& text, float size, glm::vec2 box,
+                          TextAnchor anchor = TextAnchor::UpperLeft, bool wrap = true,
+                          float spacing = 1.0f) {
+    TextLayoutSettings s;
+    s.fontSize = size;
+    s.boxSize = box;
+    s.alignment = anchor;
+    s.wrap = wrap;
+    s.lineSpacing = spacing;
+    TextLayoutResult r;
+    LayoutText(fonts, text, s, r);
+    return r;
+  }
+  float Width(const std::string& text, float size = 40.0f) {
+    return Layout(text, size, {1e6f, 1e3f}).extent.x;
+  }
+  // The characters of each line, in order (spaces are not drawn).
+  static std::vector<std::u32string> Lines(const TextLayoutResult& r) {
+    std::vector<std::u32string> lines(static_cast<size_t>(r.lineCount));
+    for (const GlyphQuad& q : r.glyphs)
+      lines[static_cast<size_t>(q.line)] += static_cast<char32_t>(q.codepoint);
+    return lines;
+  }
+  FontSet fonts;
+};
+
+TEST_F(TextTest, LatinWrapsAtSpacesGreedily) {
+  // Four equal words, so the expected fill of a line follows from one word and one space.
+  const std::string text = "mama mama mama mama";
+  const float word = Width("mama"), space = Width("mama mama") - 2 * word;
+  struct Case {
+    float box;
+    int lines;
+  };
+  const Case cases[] = {
+      {word, 4},
+      {2 * word + space - 0.5f, 4},
+      {2 * word + space + 0.5f, 2},
+      {3 * word + 2 * space + 0.5f, 2},
+      {4 * word + 3 * space + 0.5f, 1},
+      {1e4f, 1},
+  };
+  for (const Case& c : cases) {
+    const TextLayoutResult r = Layout(text, 40, {c.box, 400});
+    EXPECT_EQ(r.lineCount, c.lines) << "box " << c.box;
+    for (const std::u32string& line : Lines(r))
+      EXPECT_EQ(line.size() % 4, 0u) << "a word was split at box " << c.box;
+    EXPECT_LE(r.extent.x, std::max(c.box, word) + 0.01f);
+  }
+  // Without wrapping only newlines break.
+  EXPECT_EQ(Layout(text, 40, {word, 400}, TextAnchor::UpperLeft, false).lineCount, 1);
+  // A word wider than the box breaks where it must, never past the box.
+  const TextLayoutResult long_ = Layout("incomprehensibilities", 40, {3 * word, 400});
+  EXPECT_GT(long_.lineCount, 1);
+  EXPECT_LE(long_.extent.x, 3 * word + 0.01f);
+  EXPECT_EQ(long_.glyphs.size(), 21u);
+}
+
+TEST_F(TextTest, JapaneseAndChineseBreakBetweenCharactersButNotBeforeClosingPunctuation) {
+  const float em = Width("日");
+  const TextLayoutResult r = Layout("日本語のテキスト", 40, {3 * em + 0.5f, 400});
+  EXPECT_EQ(Lines(r), (std::vector<std::u32string>{U"日本語", U"のテキ", U"スト"}));
+  // "。" may not start a line, so the character before it moves down with it.
+  EXPECT_EQ(Lines(Layout("日本語。日本語", 40, {3 * em + 0.5f, 400})),
+            (std::vector<std::u32string>{U"日本", U"語。日", U"本語"}));
+  EXPECT_EQ(Lines(Layout("你好世界你好", 40, {2 * em + 0.5f, 400})),
+            (std::vector<std::u32string>{U"你好", U"世界", U"你好"}));
+}
+
+TEST_F(TextTest, NewlinesAlwaysBreakAndEmptyLinesCount) {
+  const TextLayoutResult r = Layout("a\nb\n\nc\n", 40, {1000, 400}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(r.lineCount, 5);
+  EXPECT_EQ(Lines(r), (std::vector<std::u32string>{U"a", U"b", U"", U"c", U""}));
+  EXPECT_EQ(Layout("", 40, {100, 100}).lineCount, 0);
+}
+
+TEST_F(TextTest, NineAlignmentsOffsetTheTextInsideTheBox) {
+  const glm::vec2 box(600, 300);
+  const TextLayoutResult base = Layout("Hello", 40, box);
+  const glm::vec2 free = box - base.extent;
+  const float dx[] = {0.0f, free.x / 2, free.x};
+  const float dy[] = {0.0f, -free.y / 2, -free.y};
+  for (int a = 0; a < 9; ++a) {
+    const TextLayoutResult r = Layout("Hello", 40, box, static_cast<TextAnchor>(a));
+    ASSERT_EQ(r.glyphs.size(), base.glyphs.size());
+    for (size_t i = 0; i < r.glyphs.size(); ++i) {
+      EXPECT_NEAR(r.glyphs[i].min.x - base.glyphs[i].min.x, dx[a % 3], 0.01f) << "alignment " << a;
+      EXPECT_NEAR(r.glyphs[i].min.y - base.glyphs[i].min.y, dy[a / 3], 0.01f) << "alignment " << a;
+    }
+  }
+  // Upper: the first baseline sits one ascent below the top; 'H' stands on it.
+  const float baseline = box.y - fonts.ascent() * 40;
+  EXPECT_NEAR(base.glyphs[0].min.y, baseline, 40.0f / 64);
+  // Each line of a centred block is centred on its own.
+  const TextLayoutResult two = Layout("Hi\nHello there", 40, box, TextAnchor::MiddleCenter);
+  for (int line = 0; line < 2; ++line) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const GlyphQuad& q : two.glyphs)
+      if (q.line == line) lo = std::min(lo, q.min.x), hi = std::max(hi, q.max.x);
+    EXPECT_NEAR((lo + hi) / 2, box.x / 2, 3.0f) << "line " << line;
+  }
+}
+
+TEST_F(TextTest, LineSpacingAndFontSizeScaleTheLayout) {
+  const float lineHeight = (fonts.ascent() - fonts.descent() + fonts.lineGap()) * 40;
+  for (float spacing : {1.0f, 1.5f}) {
+    const TextLayoutResult r =
+        Layout("H\nH", 40, {500, 500}, TextAnchor::UpperLeft, false, spacing);
+    ASSERT_EQ(r.glyphs.size(), 2u);
+    EXPECT_NEAR(r.glyphs[0].min.y - r.glyphs[1].min.y, lineHeight * spacing, 0.01f);
+    EXPECT_NEAR(r.extent.y, 40 + lineHeight * spacing, 0.01f);
+  }
+  // Sizes raster at different sizes but lay out in proportion.
+  for (float size : {20.0f, 90.0f, 200.0f}) {
+    const TextLayoutResult r = Layout("H", size, {1000, 1000});
+    const TextLayoutResult ref = Layout("H", 40, {1000, 1000});
+    EXPECT_NEAR(r.glyphs[0].max.y - r.glyphs[0].min.y,
+                (ref.glyphs[0].max.y - ref.glyphs[0].min.y) * size / 40, size / 20);
+    EXPECT_NEAR(Width("Hamburg", size), Width("Hamburg") * size / 40, 0.01f);
+  }
+}
+
+TEST_F(TextTest, EachCharacterComesFromTheFirstFontThatHasIt) {
+  struct Case {
+    uint32_t codepoint;
+    int font;
+  };
+  const Case cases[] = {{U'A', 0},  {U'é', 0},  {U'Ж', 0},  {U'я', 0}, {U'日', 1},
+                        {U'の', 1}, {U'カ', 1}, {U'你', 1}, {U'界', 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(fonts.FontFor(c.codepoint), c.font) << std::hex << c.codepoint;
+    EXPECT_EQ(fonts.Lookup(c.codepoint).font, c.font) << std::hex << c.codepoint;
+  }
+  // Mixed text draws from both fonts' glyphs, scaled to the same em: a kana is about as wide
+  // as DejaVu's em (1 / (ascent - descent) of a font size times 2048 units).
+  const float em = 40.0f * 2048.0f / (1901.0f + 483.0f);
+  EXPECT_NEAR(Width("の"), em, 0.5f);
+  // A character no font has falls back to U+FFFD.
+  EXPECT_EQ(fonts.FontFor(0x10FFFD), -1);
+  EXPECT_EQ(fonts.Lookup(0x10FFFD).glyph, fonts.Lookup(0xFFFD).glyph);
+}
+
+TEST_F(TextTest, KerningComesFromDejaVu) {
+  EXPECT_LT(Width("AV"), Width("A") + Width("V") - 1.0f);
+  EXPECT_LT(Width("To"), Width("T") + Width("o") - 1.0f);
+}
+
+TEST_F(TextTest, GlyphsRasteriseOnceIntoTouchedPages) {
+  Layout("Glyphs", 40, {1000, 100});
+  ASSERT_EQ(fonts.pages().size(), 1u);
+  const uint32_t version = fonts.pages()[0]->version;
+  Layout("Glyphs", 40, {1000, 100});
+  EXPECT_EQ(fonts.pages()[0]->version, version) << "cached glyphs are not drawn again";
+  const TextLayoutResult r = Layout("Gz", 40, {1000, 100});
+  EXPECT_GT(fonts.pages()[0]->version, version);
+  // The quad's texels hold coverage as premultiplied white.
+  const GlyphQuad& z = r.glyphs[1];
+  const Texture& page = *z.texture;
+  int inked = 0;
+  for (int y = static_cast<int>(z.uv.y * page.height); y < static_cast<int>(z.uv.w * page.height);
+       ++y)
+    for (int x = static_cast<int>(z.uv.x * page.width); x < static_cast<int>(z.uv.z * page.width);
+         ++x) {
+      const uint8_t* p = PixelAt(page, x, y);
+      EXPECT_TRUE(p[0] == p[3] && p[1] == p[3] && p[2] == p[3]);
+      inked += p[3] > 128;
+    }
+  EXPECT_GT(inked, 20);
+}
+
+TEST(GlyphAtlasTest, FullPagesAreNeverGrownButJoinedByNewOnes) {
+  engine::GlyphAtlas atlas(64);
+  std::vector<engine::GlyphAtlas::Slot> slots;
+  for (int i = 0; i < 30; ++i) slots.push_back(atlas.Allocate(glm::ivec2(14, 14)));
+  ASSERT_GE(atlas.pages().size(), 2u);
+  for (const auto& p : atlas.pages()) EXPECT_EQ(p->width, 64);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_LE(slots[i].position.x + 14, 64 - engine::GlyphAtlas::kGap);
+    EXPECT_LE(slots[i].position.y + 14, 64 - engine::GlyphAtlas::kGap);
+    for (size_t j = 0; j < i; ++j) {
+      if (slots[i].page != slots[j].page) continue;
+      const glm::ivec2 d = glm::abs(slots[i].position - slots[j].position);
+      EXPECT_TRUE(d.x >= 14 + engine::GlyphAtlas::kGap || d.y >= 14 + engine::GlyphAtlas::kGap)
+          << i << " and " << j;
+    }
+  }
+}
+
+TEST(Utf8Test, BrokenBytesBecomeOneReplacementEach) {
+  const uint32_t R = 0xFFFD;
+  struct Case {
+    std::string bytes;
+    std::vector<uint32_t> codepoints;
+  };
+  const std::vector<Case> cases = {
+      {"a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", {'a', 0xE9, 0x65E5, 0x1F600}},
+      {"a\x80"
+       "b",
+       {'a', R, 'b'}},    // stray continuation
+      {"\xE6\x97", {R}},  // cut off at the end
+      {"\xE6\x97"
+       "a",
+       {R, 'a'}},                          // cut off before a character
+      {"\xC0\xAF", {R, R}},                // overlong
+      {"\xED\xA0\x80", {R, R, R}},         // surrogate
+      {"\xF4\x90\x80\x80", {R, R, R, R}},  // past U+10FFFF
+      {"\xFF\xFE", {R, R}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> out;
+    engine::DecodeUtf8(c.bytes, out);
+    EXPECT_EQ(out, c.codepoints) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextTest, GarbageBytesLayOutWithoutFailing) {
+  engine::RandomStream random(5);
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes(static_cast<size_t>(random.Range(0, 40)), '\0');
+    for (char& b : bytes) b = static_cast<char>(random.Range(0, 256));
+    const TextLayoutResult r = Layout(bytes, 24, {120, 100}, static_cast<TextAnchor>(i % 9));
+    for (const GlyphQuad& q : r.glyphs) {
+      ASSERT_NE(q.texture, nullptr);
+      ASSERT_LT(q.line, r.lineCount);
+    }
+  }
+  const TextLayoutResult r = Layout("ok\xFF", 24, {500, 100});
+  ASSERT_EQ(r.glyphs.size(), 3u);
+  EXPECT_EQ(r.glyphs[2].codepoint, 0xFFFDu);
+}
+
+// --- the build's assets -----------------------------------------------------------------------
+
+#ifdef VELMARIC_ASSETS_DIR
+TEST(BuiltAssetsTest, EverySvgBecomesASpriteAndTheSubsetFontsCoverTheAlwaysRanges) {
+  Assets assets;
+  assets.Load(VELMARIC_ASSETS_DIR);
+  const fs::path sources = fs::path(VELMARIC_SOURCE_ROOT) / "assets" / "sprites";
+  int svgs = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+    if (entry.path().extension() != ".svg") continue;
+    ++svgs;
+    const std::string name =
+        entry.path().lexically_relative(sources).replace_extension().generic_string();
+    const engine::Sprite* s = assets.FindSprite(name);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_GT(s->pixelSize.x, 0.0f);
+  }
+  EXPECT_GT(svgs, 0);
+  ASSERT_NE(assets.fonts(), nullptr);
+  for (uint32_t c : {U'A', U'~', U'é', U'ÿ', U'Ж', U'ё', U'…', U'—', U'\uFFFD'})
+    EXPECT_EQ(assets.fonts()->FontFor(c), 0) << std::hex << c;
+  TextLayoutResult r;
+  LayoutText("Score: 120", TextLayoutSettings{}, r);
+  EXPECT_EQ(r.glyphs.size(), 9u);
+}
+#endif
