@@ -23,6 +23,7 @@
 #include "engine/data/ObjectLoader.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
 
@@ -135,6 +136,8 @@ int Run(const Options& o, const char* argv0) {
   engine::Log::SetEcho(!o.dump && !o.bench);
   engine::Engine engine(platform, o.seed);
   engine::Physics2D physics(engine);
+  // No renderer: lists are still built on request, and cameras find their system.
+  engine::RenderSystem render(engine, nullptr);
   // Sprite names resolve while scene files are read, so the set loads before any scene.
   engine::AssetPaths::SetRoot(
       engine::AssetPaths::Locate(o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));

@@ -103,14 +103,18 @@ void Assets::ApplyMetadata(const std::string& file) {
   const nlohmann::json doc = ReadJsonFile(file);
   if (!doc.is_object()) throw DataError(file, "", "expected an object of sprite names");
   for (const auto& [name, entry] : doc.items()) {
-    const std::string pointer = "/" + EscapePointerKey(name);
+    // Appending rather than "/" + key keeps GCC 12's -O3 -Wrestrict false positive away.
+    std::string pointer = "/";
+    pointer += EscapePointerKey(name);
     auto image = std::find_if(pending_.begin(), pending_.end(),
                               [&](const PendingImage& p) { return p.name == name; });
     if (image == pending_.end()) throw DataError(file, pointer, "no sprite named '" + name + "'");
     if (!entry.is_object()) throw DataError(file, pointer, "expected an object");
     float scale = 1.0f;
     for (const auto& [key, value] : entry.items()) {
-      const std::string at = pointer + "/" + EscapePointerKey(key);
+      std::string at = pointer;
+      at += '/';
+      at += EscapePointerKey(key);
       if (key == "pixelsPerUnit") {
         image->settings.pixelsPerUnit = PositiveNumber(value, file, at);
       } else if (key == "scale") {

@@ -12,7 +12,7 @@ struct Texture;
 struct RenderVertex {
   glm::vec3 position;  // world units (world pass) or canvas units (UI pass)
   glm::vec2 uv;
-  uint32_t color;      // RGBA8, premultiplied, red in the lowest byte
+  uint32_t color;  // RGBA8, premultiplied, red in the lowest byte
 };
 
 // How a draw uses the stencil buffer: masks write it, masked sprites test it.
@@ -20,6 +20,9 @@ enum class StencilMode : uint8_t { None, WriteMask, InsideMask, OutsideMask };
 
 // The sort position of a draw, as engines order 2D: sorting layer, then order in layer, then
 // depth (farther first), then submission order.
+//
+// Depth is the world z of the drawing object. The camera sits on the near side and looks along
+// +z, so a larger z is farther away and draws first; a smaller z is nearer and ends on top.
 struct SortKey {
   int layer = 0;
   int order = 0;
@@ -28,6 +31,15 @@ struct SortKey {
 
 // One frame's geometry of one pass, filled by the renderable components and then sorted and
 // merged into as few draw calls as the texture and stencil changes allow.
+//
+// Masks: every WriteMask command of a pass draws before everything else in it, whatever its
+// key, so all the masks of a frame are in the stencil before the first masked sprite tests it
+// (they add up: inside any mask is inside). A mask's vertex colour carries no colour, since
+// masks only write the stencil; its alpha is the mask's alpha cutoff instead: texels at or below
+// it stay out of the mask.
+//
+// A null texture means the shared white one. Once the buffers have grown to a frame's size,
+// clearing and refilling them allocates nothing.
 class RenderList {
  public:
   struct Command {
@@ -48,12 +60,15 @@ class RenderList {
 
   void Clear();
   // Four corners in order bottom-left, bottom-right, top-right, top-left.
-  void AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil, const RenderVertex (&corners)[4]);
+  void AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil,
+               const RenderVertex (&corners)[4]);
   // Any triangle list; indices are relative to the given vertices.
-  void AddTriangles(const SortKey& key, const Texture* texture, StencilMode stencil, const RenderVertex* vertices,
-                    uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
+  void AddTriangles(const SortKey& key, const Texture* texture, StencilMode stencil,
+                    const RenderVertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                    uint32_t indexCount);
 
-  // Sorts the commands and builds the batches and the index buffer in draw order.
+  // Sorts the commands (commands() is in draw order afterwards) and builds the batches and the
+  // index buffer in draw order.
   void Finish();
 
   const std::vector<RenderVertex>& vertices() const { return vertices_; }

@@ -25,7 +25,8 @@ class Renderer {
   // Starts a frame into the window (or into the offscreen target while one is set) and clears
   // it. The viewport is the letterboxed playfield inside the framebuffer, in pixels from the
   // bottom left; the clear colour fills it, black fills the bars.
-  virtual void BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport, glm::vec4 clearColour) = 0;
+  virtual void BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport,
+                          glm::vec4 clearColour) = 0;
   // Draws one finished list with the pass's view-projection matrix.
   virtual void Draw(const RenderList& list, const glm::mat4& viewProjection) = 0;
   virtual void EndFrame() = 0;
@@ -36,10 +37,14 @@ class Renderer {
   // Reads the offscreen target (RGBA8, rows from the top) and returns to the window.
   virtual bool EndOffscreen(std::vector<uint8_t>& rgba) = 0;
 
+  // The counts of the frame drawn last (or being drawn).
   virtual const RenderStats& stats() const = 0;
+  // Why the last call that returned false failed; empty when nothing failed.
+  virtual const std::string& lastError() const = 0;
 };
 
 // Writes RGBA8 pixels (rows from the top) as a PNG; false with a message on failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace engine

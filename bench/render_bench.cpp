@@ -1,0 +1,137 @@
+// Building one frame's world list on a busy screen: 2,000 sprites cut from one atlas texture over
+// three sorting layers, plus a particle system showing 500 particles from the same atlas.
+// Budget: 2 ms per frame and at most 10 draw calls, read from the median.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+// Counts heap allocations, so the benchmark can show that a steady frame makes none. GCC takes
+// the malloc/free pair inside replaced operators for a new/free mismatch once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The screen of a heavy wave, kept alive for the benchmark's iterations.
+struct BusyScreen {
+  static constexpr int kSprites = 2000;
+  static constexpr int kParticles = 500;
+
+  BusyScreen() : engine(platform, 3), render(engine, nullptr) {
+    atlas.width = atlas.height = 1024;
+    atlas.pixels.assign(1024 * 1024 * 4, 255);
+    // A 4x4 grid of sprites on the page, as the packer would lay them out.
+    for (int i = 0; i < 16; ++i) {
+      engine::Sprite& s = sprites[i];
+      s.texture = &atlas;
+      float u = (i % 4) / 4.0f, v = (i / 4) / 4.0f;
+      s.uv = {u, v, u + 0.25f, v + 0.25f};
+      s.pixelSize = {64, 64};
+    }
+    engine::Scene& scene = engine.scenes().activeScene();
+    engine::GameObject* cam = scene.CreateGameObject("Camera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+
+    engine::RandomStream rng(11);
+    for (int i = 0; i < kSprites; ++i) {
+      engine::GameObject* g = scene.CreateGameObject("Sprite");
+      g->transform().SetLocalPosition(
+          {rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), rng.Range(-1.0f, 1.0f)});
+      g->transform().SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
+      auto* r = g->AddComponent<engine::SpriteRenderer>();
+      r->sprite.Set(&sprites[rng.Range(0, 16)], "sprite");
+      r->sortingLayer = rng.Range(0, 3);  // background, play, effects
+      r->sortingOrder = rng.Range(-2, 3);
+      r->color = {1, 1, 1, rng.Range(0.5f, 1.0f)};
+      objects.push_back(g);
+    }
+
+    engine::GameObject* fx = scene.CreateGameObject("Sparks");
+    particles = fx->AddComponent<engine::ParticleSystem>();
+    particles->main.playOnAwake = false;
+    particles->main.startLifetime = 1000.0f;
+    particles->main.maxParticles = kParticles;
+    particles->emission.rateOverTime = 0.0f;
+    particles->sprite.Set(&sprites[0], "spark");
+    particles->sortingLayer = 2;
+    particles->Emit(kParticles);
+  }
+
+  engine::HeadlessPlatform platform;
+  engine::Engine engine;
+  engine::RenderSystem render;
+  engine::Texture atlas;
+  engine::Sprite sprites[16];
+  std::vector<engine::GameObject*> objects;
+  engine::ParticleSystem* particles = nullptr;
+};
+
+void Report(benchmark::State& state, const engine::RenderList& list, long allocationsBefore) {
+  // Read first: filling the counters allocates.
+  long made = allocations.load() - allocationsBefore;
+  state.counters["drawCalls"] = static_cast<double>(list.batches().size());
+  state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+}
+
+void BM_WorldListBusyScreen(benchmark::State& state) {
+  BusyScreen screen;
+  screen.render.BuildWorldList();  // grows the buffers once
+  long before = allocations.load();
+  for (auto _ : state) {
+    const engine::RenderList& list = screen.render.BuildWorldList();
+    benchmark::DoNotOptimize(list.sortedIndices().data());
+  }
+  Report(state, screen.render.BuildWorldList(), before);
+}
+BENCHMARK(BM_WorldListBusyScreen)->Unit(benchmark::kMicrosecond);
+
+// Everything moves, as in play: every sprite's world matrix is rebuilt while collecting.
+void BM_WorldListBusyScreenMoving(benchmark::State& state) {
+  BusyScreen screen;
+  screen.render.BuildWorldList();
+  long before = allocations.load();
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 0.001f;
+    for (engine::GameObject* g : screen.objects) g->transform().Translate({0.0f, t, 0.0f});
+    const engine::RenderList& list = screen.render.BuildWorldList();
+    benchmark::DoNotOptimize(list.sortedIndices().data());
+  }
+  Report(state, screen.render.BuildWorldList(), before);
+}
+BENCHMARK(BM_WorldListBusyScreenMoving)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
