@@ -24,6 +24,8 @@
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
 
@@ -138,6 +140,8 @@ int Run(const Options& o, const char* argv0) {
   engine::Physics2D physics(engine);
   // No renderer: lists are still built on request, and cameras find their system.
   engine::RenderSystem render(engine, nullptr);
+  render.SetUICollector(engine::CollectUIPass);
+  engine::EventSystem events(engine);
   // Sprite names resolve while scene files are read, so the set loads before any scene.
   engine::AssetPaths::SetRoot(
       engine::AssetPaths::Locate(o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/UIComponents.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<TrailRenderer>("TrailRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
   registry.Register<Animator>("Animator");
+  RegisterUIComponents(registry);
 }
 
 }  // namespace engine

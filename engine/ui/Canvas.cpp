@@ -1,0 +1,101 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+namespace {
+
+// Enabled canvases in the order they were enabled: the tie-break of equal sorting orders.
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+void Canvas::Fields(FieldVisitor& v) {
+  v("sortingOrder", sortingOrder);
+  v("referenceResolution", referenceResolution);
+  v("matchWidthOrHeight", matchWidthOrHeight);
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+    Log::Error("Canvas '" + name() + "': referenceResolution must be positive; drawing at scale 1");
+}
+
+void Canvas::OnEnable() { Registry().push_back(this); }
+
+void Canvas::OnDisable() {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Canvas::LateUpdate() {
+  if (isRootCanvas()) UpdateLayout();
+}
+
+float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
+  // A minimised window or a broken reference has no meaningful scale; 1 keeps sizes finite.
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f)
+    return 1.0f;
+  // Averaging in log space makes a screen twice as wide and half as tall come out at 1 with a
+  // match of 0.5, where a plain average would not.
+  float m = std::clamp(match, 0.0f, 1.0f);
+  float logWidth = std::log2(screen.x / reference.x);
+  float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * m);
+}
+
+float Canvas::scaleFactor() const {
+  return ScaleFor(glm::vec2(Screen::size()), referenceResolution, matchWidthOrHeight);
+}
+
+glm::vec2 Canvas::size() const { return glm::vec2(Screen::size()) / scaleFactor(); }
+
+glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 p) const { return p / scaleFactor(); }
+
+glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 p) const { return p * scaleFactor(); }
+
+Rect Canvas::ScreenToCanvasRect(const Rect& r) const {
+  float s = scaleFactor();
+  return Rect(r.position() / s, r.size() / s);
+}
+
+Rect Canvas::safeArea() const { return ScreenToCanvasRect(Screen::safeArea()); }
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* p = transform()->parent(); p; p = p->parent())
+    if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+  return true;
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::UpdateLayout() { RectTransform::LayoutHierarchy(gameObject()); }
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : Registry())
+    if (c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+}
+
+void Canvas::UpdateAllLayouts() {
+  static std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  for (Canvas* c : roots) c->UpdateLayout();
+}
+
+}  // namespace engine
