@@ -21,6 +21,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
+#include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
@@ -33,13 +34,15 @@ namespace {
 
 const char* kUsage =
     "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
-    "                    [--lang CODE] [--data-root DIR] [--asset-root DIR] [--dump] [--bench]\n"
+    "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
+    "                    [--dump] [--bench]\n"
     "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
     "  --frames N         frames to run at 1/30 s each (default 300)\n"
     "  --seconds S        game seconds to run instead of a frame count\n"
     "  --seed S           seed of the gameplay random stream (default 1)\n"
     "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
     "  --lang CODE        device language reported to the game (default en)\n"
+    "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
     "  --data-root DIR    folder holding data/ (default: the source tree)\n"
     "  --asset-root DIR   folder of built sprites and fonts (default: the build's)\n"
     "  --dump             print the final state as one JSON object on stdout\n"
@@ -54,6 +57,7 @@ struct Options {
   std::string lang = "en";
   std::string dataRoot;
   std::string assetRoot;
+  std::string input;
   bool dump = false;
   bool bench = false;
 };
@@ -103,6 +107,8 @@ Options Parse(int argc, char** argv) {
       if (o.lang.empty()) Usage("--lang: expected a language code");
     } else if (a == "--data-root") {
       o.dataRoot = value();
+    } else if (a == "--input") {
+      o.input = value();
     } else if (a == "--asset-root") {
       o.assetRoot = value();
     } else if (a == "--dump") {
@@ -150,16 +156,11 @@ int Run(const Options& o, const char* argv0) {
   base::RegisterComponents(engine.registry());
   game::RegisterComponents(engine.registry());
 
-  // A path names a scene file; anything else is a scene of data/scenes/.
-  std::string sceneName = o.scene;
-  bool isFile = o.scene.find('/') != std::string::npos ||
-                (o.scene.size() > 5 && o.scene.compare(o.scene.size() - 5, 5, ".json") == 0);
-  if (isFile) {
-    std::string path = o.scene;
-    size_t slash = path.rfind('/');
-    sceneName = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (sceneName.size() > 5) sceneName.resize(sceneName.size() - 5);
-    engine.scenes().RegisterScene(sceneName, [path](engine::Scene& s) { engine::LoadSceneFile(path, s); });
+  const std::string sceneName = engine.scenes().UseSceneArgument(o.scene);
+  engine::InputScript script;
+  if (!o.input.empty()) {
+    script = engine::InputScript::Load(o.input);
+    engine.SetInputFeed([&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
 

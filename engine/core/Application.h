@@ -16,6 +16,12 @@ class Application {
   static RuntimePlatform platform();
   static std::string systemLanguage();
   static std::string persistentDataPath();
+  // False while the window is in the background (input was released when it went there).
+  static bool isFocused();
+
+  // Set by the desktop program's --develop: the designer's shortcuts and debug keys are live.
+  // Stays false in every shipped run.
+  static inline bool developMode = false;
 };
 
 }  // namespace engine

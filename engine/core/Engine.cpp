@@ -127,6 +127,7 @@ void Engine::Tick() {
   UpdateTime();
   input_.BeginFrame();
   platform_.PollEvents(input_);
+  if (inputFeed_) inputFeed_(input_);
   for (EngineSystem* s : systems_) s->PreUpdate();
 
   Time::State& t = Time::state;

@@ -63,6 +63,10 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   PreferenceStore& preferences() { return *preferences_; }
 
+  // Extra input delivered every frame right after the platform's own events: scripted runs and
+  // replays feed the game through here on any backend.
+  void SetInputFeed(std::function<void(InputState&)> feed) { inputFeed_ = std::move(feed); }
+
   // Systems are not owned; they unregister themselves before they die.
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
@@ -96,6 +100,7 @@ class Engine {
   std::unique_ptr<PrefabLibrary> prefabs_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
+  std::function<void(InputState&)> inputFeed_;
 
   std::vector<Component*> running_;
   size_t runningHoles_ = 0;

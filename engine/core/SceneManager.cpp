@@ -19,6 +19,18 @@ void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) 
 
 bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
 
+std::string SceneManager::UseSceneArgument(const std::string& nameOrPath) {
+  auto endsWithJson = [](const std::string& s) {
+    return s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0;
+  };
+  if (nameOrPath.find('/') == std::string::npos && !endsWithJson(nameOrPath)) return nameOrPath;
+  size_t slash = nameOrPath.rfind('/');
+  std::string name = nameOrPath.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (endsWithJson(name)) name.resize(name.size() - 5);
+  RegisterScene(name, [nameOrPath](Scene& s) { LoadSceneFile(nameOrPath, s); });
+  return name;
+}
+
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
   auto scene = std::make_unique<Scene>(name, false);
   auto it = builders_.find(name);

@@ -34,6 +34,10 @@ class SceneManager {
   // A scene built by code; otherwise a name means data/scenes/NAME.json.
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const;
+  // What the programs' --scene takes: a path to a scene file (it contains '/' or ends in
+  // ".json") is registered under its file name, anything else names data/scenes/NAME.json.
+  // Returns the scene name to load.
+  std::string UseSceneArgument(const std::string& nameOrPath);
 
   // Replaces the active scene at the end of the current frame.
   void LoadScene(const std::string& name);

@@ -38,6 +38,9 @@ class Platform {
   virtual void SetTargetFrameRate(int /*fps*/) {}
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
+  // False while the window is in the background (input was released when it went there);
+  // backends without windows always have focus.
+  virtual bool hasFocus() const { return true; }
 };
 
 }  // namespace engine
