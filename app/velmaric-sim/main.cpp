@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/velmaric-sim/SimScreenshot.h"
 #include "base/BaseComponents.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Assets.h"
@@ -35,7 +36,7 @@ namespace {
 const char* kUsage =
     "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
     "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
-    "                    [--dump] [--bench]\n"
+    "                    [--screenshot FILE [--scale K]] [--dump] [--bench]\n"
     "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
     "  --frames N         frames to run at 1/30 s each (default 300)\n"
     "  --seconds S        game seconds to run instead of a frame count\n"
@@ -45,6 +46,8 @@ const char* kUsage =
     "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
     "  --data-root DIR    folder holding data/ (default: the source tree)\n"
     "  --asset-root DIR   folder of built sprites and fonts (default: the build's)\n"
+    "  --screenshot FILE  draw the last frame with GL on an offscreen context, as PNG\n"
+    "  --scale K          screenshot size, 1 to 4 times the 1080x1920 screen (default 1)\n"
     "  --dump             print the final state as one JSON object on stdout\n"
     "  --bench            print frame time statistics (wall clock) on stdout\n";
 
@@ -58,6 +61,8 @@ struct Options {
   std::string dataRoot;
   std::string assetRoot;
   std::string input;
+  std::string screenshot;
+  int scale = 1;
   bool dump = false;
   bool bench = false;
 };
@@ -107,6 +112,13 @@ Options Parse(int argc, char** argv) {
       if (o.lang.empty()) Usage("--lang: expected a language code");
     } else if (a == "--data-root") {
       o.dataRoot = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+      if (o.screenshot.empty()) Usage("--screenshot: expected a file name");
+    } else if (a == "--scale") {
+      long k = ParseCount(a, value());
+      if (k > 4) Usage("--scale: expected 1, 2, 3 or 4");
+      o.scale = static_cast<int>(k);
     } else if (a == "--input") {
       o.input = value();
     } else if (a == "--asset-root") {
@@ -175,6 +187,13 @@ int Run(const Options& o, const char* argv0) {
       frameMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
 
+  if (!o.screenshot.empty()) {
+    std::string error;
+    if (!SimScreenshot(render, o.screenshot, o.scale, error)) {
+      std::fprintf(stderr, "velmaric-sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (o.bench) {
     std::vector<double> sorted = frameMicros;
     std::sort(sorted.begin(), sorted.end());

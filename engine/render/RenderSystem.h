@@ -85,6 +85,8 @@ class RenderSystem : public EngineSystem {
   const RenderList& BuildUIList();
   const glm::mat4& uiViewProjection() const { return uiViewProjection_; }
   Renderer* renderer() const { return renderer_; }
+  // Swaps the renderer (null: draw nothing), e.g. to draw one picture at the end of a headless run.
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   // The camera that draws the world, or null.
   Camera* camera() const;
   // See Camera::main().

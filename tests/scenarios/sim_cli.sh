@@ -14,6 +14,12 @@ check "the same scene and seed dump the same JSON" '[[ "$out1" == "$out2" ]]'
 check "the dump is one JSON object with the frame count" \
   'python3 -c "import json,sys; d=json.loads(sys.argv[1]); assert d[\"frames\"]==300 and abs(d[\"time\"]-10)<1e-6" "$out1"'
 
+shot=$(mktemp --suffix=.png)
+"$sim" --scene demo --frames 30 --screenshot "$shot" 2>/dev/null
+check "--screenshot draws the last frame with GL, headless" \
+  'python3 "$root/tests/scenarios/png_regions.py" "$shot" 1080 1920 bar-fill 170 1485 640 1515 pink 6000 text 60 1010 1020 1050 light 1000'
+rm -f "$shot"
+
 expect_exit2() {  # name, expected message fragment, args...
   local name=$1 fragment=$2; shift 2
   local err rc
@@ -26,4 +32,6 @@ expect_exit2 "a missing scene" "nope.json: cannot open file" --scene "$fixtures/
 expect_exit2 "an unknown option" "unknown option '--fast'" --scene "$fixtures/sample.json" --fast
 expect_exit2 "a bad frame count" "--frames: expected a positive whole number, got 'ten'" --scene "$fixtures/sample.json" --frames ten
 expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed
+expect_exit2 "a broken input script" "/events/0/key: unknown key" --scene "$fixtures/sample.json" --input "$fixtures/broken_input.json"
+
 exit $fail

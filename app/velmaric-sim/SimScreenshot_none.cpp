@@ -1,0 +1,7 @@
+#include "app/velmaric-sim/SimScreenshot.h"
+
+// Builds without the desktop backend (no SDL or GL) have nothing to draw with.
+bool SimScreenshot(engine::RenderSystem&, const std::string&, int, std::string& error) {
+  error = "this build has no GL renderer, so it cannot take screenshots";
+  return false;
+}
