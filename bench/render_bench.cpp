@@ -22,6 +22,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/assets/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 
 // Counts heap allocations, so the benchmark can show that a steady frame makes none. GCC takes
 // the malloc/free pair inside replaced operators for a new/free mismatch once they are inlined.
@@ -133,5 +138,42 @@ void BM_WorldListBusyScreenMoving(benchmark::State& state) {
   Report(state, screen.render.BuildWorldList(), before);
 }
 BENCHMARK(BM_WorldListBusyScreenMoving)->Unit(benchmark::kMicrosecond);
+
+// The whole submission of a busy frame: the world list above plus a canvas of 30 text lines in
+// the six languages, as the HUD and a panel would show them.
+void BM_FrameWithText(benchmark::State& state) {
+  engine::Assets assets;
+  assets.LoadFonts({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"});
+  BusyScreen screen;
+  screen.render.SetUICollector(engine::CollectUIPass);
+  engine::Scene& scene = screen.engine.scenes().activeScene();
+  engine::GameObject* canvas = scene.CreateGameObject("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+  const char* lines[] = {"Score 0012345", "Mantén para cargar", "Segure para carregar",
+                         "Удерживай для заряда", "長押しでチャージ", "长按蓄力，点击射击"};
+  for (int i = 0; i < 30; ++i) {
+    engine::GameObject* g = scene.CreateGameObject("Line", canvas);
+    auto* rect = g->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({900, 60});
+    rect->SetAnchoredPosition({0, 900.0f - 60.0f * i});
+    auto* text = g->AddComponent<engine::Text>();
+    text->text = lines[i % 6];
+    text->fontSize = 40;
+  }
+  screen.render.BuildWorldList();
+  screen.render.BuildUIList();  // rasterises the glyphs once
+  long before = allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(screen.render.BuildWorldList().sortedIndices().data());
+    benchmark::DoNotOptimize(screen.render.BuildUIList().sortedIndices().data());
+  }
+  long made = allocations.load() - before;
+  state.counters["drawCalls"] = static_cast<double>(screen.render.BuildWorldList().batches().size() +
+                                                    screen.render.BuildUIList().batches().size());
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameWithText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,9 +89,10 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : Registry())
     if (c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // An insertion sort: stable like std::stable_sort, but without its temporary buffer, so a
+  // frame allocates nothing (there are only ever a few canvases).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::UpdateAllLayouts() {
