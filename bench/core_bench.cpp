@@ -1,30 +1,14 @@
 // The frame loop's own cost: a scene of 2,000 running components and 500 waiting routines.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replaced global new pairs malloc with free, which the checker cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "bench/AllocationCounter.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-
-// Counts heap allocations, so the benchmark can report what a steady-state frame allocates.
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,14 +40,14 @@ void BM_Frame(benchmark::State& state) {
     platform.Advance(engine::HeadlessPlatform::kFrameTime);
     eng.Tick();
   }
-  long before = allocations.load();
+  long before = bench::allocations.load();
   long frames = 0;
   for (auto _ : state) {
     platform.Advance(engine::HeadlessPlatform::kFrameTime);
     eng.Tick();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

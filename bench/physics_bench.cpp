@@ -19,22 +19,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
-// Counts heap allocations, so the benchmark can show that a steady step makes none. GCC takes
-// the malloc/free pair inside replaced operators for a new/free mismatch once they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -73,13 +58,13 @@ void BM_PhysicsStep500Moving(benchmark::State& state) {
   };
   for (int i = 0; i < 100; ++i) advance();  // warm the buffers
 
-  long before = allocations.load();
+  long before = bench::allocations.load();
   size_t contacts = 0;
   for (auto _ : state) {
     advance();
     contacts += physics.contactCount();
   }
-  long allocated = allocations.load() - before;
+  long allocated = bench::allocations.load() - before;
   const double steps = static_cast<double>(state.iterations());
   state.counters["contacts"] = static_cast<double>(contacts) / steps;
   state.counters["allocs/step"] = static_cast<double>(allocated) / steps;

@@ -28,22 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 
-// Counts heap allocations, so the benchmark can show that a steady frame makes none. GCC takes
-// the malloc/free pair inside replaced operators for a new/free mismatch once they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -104,7 +89,7 @@ struct BusyScreen {
 
 void Report(benchmark::State& state, const engine::RenderList& list, long allocationsBefore) {
   // Read first: filling the counters allocates.
-  long made = allocations.load() - allocationsBefore;
+  long made = bench::allocations.load() - allocationsBefore;
   state.counters["drawCalls"] = static_cast<double>(list.batches().size());
   state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
   state.counters["allocs/frame"] =
@@ -114,7 +99,7 @@ void Report(benchmark::State& state, const engine::RenderList& list, long alloca
 void BM_WorldListBusyScreen(benchmark::State& state) {
   BusyScreen screen;
   screen.render.BuildWorldList();  // grows the buffers once
-  long before = allocations.load();
+  long before = bench::allocations.load();
   for (auto _ : state) {
     const engine::RenderList& list = screen.render.BuildWorldList();
     benchmark::DoNotOptimize(list.sortedIndices().data());
@@ -127,7 +112,7 @@ BENCHMARK(BM_WorldListBusyScreen)->Unit(benchmark::kMicrosecond);
 void BM_WorldListBusyScreenMoving(benchmark::State& state) {
   BusyScreen screen;
   screen.render.BuildWorldList();
-  long before = allocations.load();
+  long before = bench::allocations.load();
   float t = 0.0f;
   for (auto _ : state) {
     t += 0.001f;
@@ -164,12 +149,12 @@ void BM_FrameWithText(benchmark::State& state) {
   }
   screen.render.BuildWorldList();
   screen.render.BuildUIList();  // rasterises the glyphs once
-  long before = allocations.load();
+  long before = bench::allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(screen.render.BuildWorldList().sortedIndices().data());
     benchmark::DoNotOptimize(screen.render.BuildUIList().sortedIndices().data());
   }
-  long made = allocations.load() - before;
+  long made = bench::allocations.load() - before;
   state.counters["drawCalls"] = static_cast<double>(screen.render.BuildWorldList().batches().size() +
                                                     screen.render.BuildUIList().batches().size());
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);

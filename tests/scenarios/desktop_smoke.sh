@@ -19,51 +19,11 @@ check() {
 }
 
 # Checks a PNG: its size, then "x y r g b" probes (pixels from the top left) within 3 levels.
-# Decoded with zlib alone so no imaging library is needed.
 png_matches() {  # file width height [x y r g b]...
-  python3 - "$@" <<'PY'
-import struct, sys, zlib
-path, width, height, *probes = sys.argv[1:]
-data = open(path, 'rb').read()
-if data[:8] != b'\x89PNG\r\n\x1a\n':
-    sys.exit(f'{path}: not a PNG')
-pos, idat, ihdr = 8, b'', None
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b'IHDR': ihdr = struct.unpack('>IIBBBBB', body)
-    if kind == b'IDAT': idat += body
-    pos += 12 + n
-w, h, depth, colour = ihdr[:4]
-if (w, h) != (int(width), int(height)):
-    sys.exit(f'{path}: {w}x{h}, expected {width}x{height}')
-if depth != 8 or colour not in (2, 6):
-    sys.exit(f'{path}: depth {depth} colour type {colour} is not 8-bit RGB(A)')
-bpp = 4 if colour == 6 else 3
-raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-for y in range(h):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
-bad = []
-for i in range(0, len(probes), 5):
-    x, y, *want = map(int, probes[i:i + 5])
-    got = list(rows[y][x * bpp:x * bpp + 3])
-    if any(abs(g - e) > 3 for g, e in zip(got, want)):
-        bad.append(f'({x},{y}) is {got}, expected {want}')
-if bad:
-    sys.exit(f'{path}: ' + '; '.join(bad))
-PY
+  local file=$1 width=$2 height=$3 args=()
+  shift 3
+  while [[ $# -ge 5 ]]; do args+=(@ "$1" "$2" "$3" "$4" "$5"); shift 5; done
+  python3 "$root/tests/scenarios/png_regions.py" "$file" "$width" "$height" "${args[@]}"
 }
 
 bg="16 32 64"

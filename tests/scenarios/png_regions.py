@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Counts pixels of a colour in regions of a PNG; exits non-zero naming every region that falls short.
 
-    png_regions.py FILE WIDTH HEIGHT [NAME X0 Y0 X1 Y1 COLOUR MIN]...
+    png_regions.py FILE WIDTH HEIGHT [NAME X0 Y0 X1 Y1 COLOUR MIN | @ X Y R G B]...
 
 COLOUR is "light" (every channel over 170), "pink" (red and blue over 150, green under 140),
 "cyan" (green and blue over 150, red under 140), "dark" (every channel under 40) or
-"bright:N" (channel sum over N). Regions are pixel boxes from the top left, ends excluded.
+"bright:N" (channel sum over N). Regions are pixel boxes from the top left, ends excluded. "@ X Y R G B" probes one pixel,
+which must match within 3 levels per channel.
 Decoded with zlib alone, so no imaging library is needed.
 """
 import struct
@@ -69,8 +70,17 @@ def main():
     if (w, h) != (int(width), int(height)):
         sys.exit(f'{path}: {w}x{h}, expected {width}x{height}')
     short = []
-    for i in range(0, len(specs), 7):
+    i = 0
+    while i < len(specs):
+        if specs[i] == '@':
+            x, y, *want = map(int, specs[i + 1:i + 6])
+            got = list(rows[y][x * bpp:x * bpp + 3])
+            if any(abs(g - e) > 3 for g, e in zip(got, want)):
+                short.append(f'({x},{y}) is {got}, expected {want}')
+            i += 6
+            continue
         name, x0, y0, x1, y1, colour, least = specs[i:i + 7]
+        i += 7
         test = matcher(colour)
         count = sum(1 for y in range(int(y0), int(y1)) for x in range(int(x0), int(x1))
                     if test(*rows[y][x * bpp:x * bpp + 3]))
