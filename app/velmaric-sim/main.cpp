@@ -22,6 +22,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
+#include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/physics/Physics2D.h"
@@ -211,6 +212,7 @@ int Run(const Options& o, const char* argv0) {
     out["unscaledTime"] = engine::Time::unscaledTime();
     out["objects"] = engine::DumpScene(engine.scenes().activeScene());
     out["persistent"] = engine::DumpScene(engine.scenes().persistentScene());
+    engine::StateReports::DumpAll(out);
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const engine::LogLine& l : engine::Log::Lines())
       log.push_back({{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});

@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -27,6 +28,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<TrailRenderer>("TrailRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
   registry.Register<Animator>("Animator");
+  registry.Register<AudioSource>("AudioSource");
   RegisterUIComponents(registry);
 }
 

@@ -13,8 +13,9 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 JsonReader::JsonReader(const json& object, std::string source, std::string pointer,
-                       std::vector<PendingRef>* refs, std::vector<std::string> reserved)
-    : source_(std::move(source)), refs_(refs) {
+                       std::vector<PendingRef>* refs, std::vector<std::string> reserved,
+                       bool requireAll)
+    : source_(std::move(source)), refs_(refs), requireAll_(requireAll) {
   if (!object.is_object()) Fail(pointer, "expected object");
   stack_.push_back({&object, std::move(pointer), 0, std::move(reserved)});
 }
@@ -33,7 +34,11 @@ const json* JsonReader::Child(const char* name, std::string& pointer) {
   pointer = f.pointer + "/" + EscapePointerKey(name);
   f.claimed.emplace_back(name);
   auto it = f.node->find(name);
-  return it == f.node->end() ? nullptr : &*it;
+  if (it == f.node->end()) {
+    if (requireAll_) Fail(pointer, "missing field");
+    return nullptr;
+  }
+  return &*it;
 }
 
 void JsonReader::CheckUnclaimed(const Frame& f) const {

@@ -19,11 +19,16 @@ struct PendingRef {
 
 // Reads designer fields from a JSON object. Absent keys keep the field's value; a key of the
 // wrong type, or a key no field claims, is a DataError naming file and JSON path.
+//
+// With requireAll an absent key is a DataError too ("missing field"), at every depth: files
+// that must spell out every value (the balance configuration) cannot quietly run on a
+// default nobody chose.
 class JsonReader : public FieldVisitor {
  public:
   // reserved: keys of the object that belong to the caller (for example "type").
   JsonReader(const nlohmann::json& object, std::string source, std::string pointer,
-             std::vector<PendingRef>* refs, std::vector<std::string> reserved = {});
+             std::vector<PendingRef>* refs, std::vector<std::string> reserved = {},
+             bool requireAll = false);
 
   // Checks the top object for keys no field claimed.
   void Finish();
@@ -62,6 +67,7 @@ class JsonReader : public FieldVisitor {
   std::string source_;
   std::vector<Frame> stack_;
   std::vector<PendingRef>* refs_;
+  bool requireAll_ = false;
 };
 
 // Writes designer fields into an ordered JSON object: keys in declaration order. References go

@@ -1,0 +1,21 @@
+#include "game/config/ConfigText.h"
+
+#include "engine/data/FieldVisitor.h"
+
+namespace game {
+
+void ConfigText::Fields(engine::FieldVisitor& v) {
+  v("GameOver_Defeat_Title_Label", GameOver_Defeat_Title_Label);
+  v("GameOver_Victory_Title_Label", GameOver_Victory_Title_Label);
+  v("GameOver_Score_Label", GameOver_Score_Label);
+  v("GameOver_StyleHighscore_Label", GameOver_StyleHighscore_Label);
+  v("GameOver_ToNextReward_Label", GameOver_ToNextReward_Label);
+  v("GameOver_MaxLevelReached_Label", GameOver_MaxLevelReached_Label);
+  v("Settings_SoundOn_Label", Settings_SoundOn_Label);
+  v("Settings_SoundOff_Label", Settings_SoundOff_Label);
+  v("Shop_healHealth_Label", Shop_healHealth_Label);
+  v("Shop_maxHealth_Label", Shop_maxHealth_Label);
+  v("Level_Label", Level_Label);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/config/DodgeParams.h"
+
+#include "engine/data/FieldVisitor.h"
+
+namespace game {
+
+void DodgeParams::Fields(engine::FieldVisitor& v) {
+  v("minPatternCount", minPatternCount);
+  v("maxPatternCount", maxPatternCount);
+  v("waitForEnemiesToStarPattern", waitForEnemiesToStarPattern);
+  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+  v("spawnCoinFrequency", spawnCoinFrequency);
+  v("backgroundSpeed", backgroundSpeed);
+  v("enemy_obstacle_speed", enemy_obstacle_speed);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+class FieldVisitor;
+}  // namespace engine
+
+namespace game {
+
+// The mirror stage.
+class MirrorParams {
+ public:
+  int minPatternCount = 0;
+  int maxPatternCount = 0;
+  bool waitForEnemiesToStarPattern = false;  // the next pattern waits until the field is clear
+  float waitTimeAfterEachPattern = 0.0f;     // seconds
+  int spawnCoinFrequency = 0;                // a coin with every n-th obstacle
+  float backgroundSpeed = 0.0f;
+  float expandSpeed = 0.0f;  // distance change per second of hold
+  float maxDistance = 0.0f;
+  float enemy_obstacle_speed = 0.0f;
+
+  void Fields(engine::FieldVisitor& v);
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "game/flow/TextTranslation.h"
+
+namespace engine {
+class FieldVisitor;
+}  // namespace engine
+
+namespace game {
+
+// The tutorial entry and the five styles of the style panel: icon, description and what unlocks
+// them.
+class StyleParams {
+ public:
+  engine::SpriteRef tutorial_icon;
+  TextRef tutorial_description;
+  engine::SpriteRef standard_icon;
+  TextRef standard_description;
+  engine::SpriteRef laser_icon;
+  TextRef laser_description;
+  float laser_AmmoNeeded = 0.0f;  // ammo multiplier while charging
+  int laser_expLevelNeeded = 0;
+  engine::SpriteRef oneDimension_icon;
+  TextRef oneDimension_description;
+  float oneDimension_extraMainPatterns = 0.0f;  // not read: the pattern rule fixes 1.5
+  int oneDimension_expLevelNeeded = 0;
+  engine::SpriteRef patient_icon;
+  TextRef patient_description;
+  int patient_expLevelNeeded = 0;
+  engine::SpriteRef infinite_icon;
+  TextRef infinite_description;
+  int infinite_expLevelNeeded = 0;  // not read: the first victory unlocks it
+
+  void Fields(engine::FieldVisitor& v);
+};
+
+}  // namespace game

@@ -1,0 +1,339 @@
+#include "game/flow/LevelLogic.h"
+
+#include <cstdio>
+
+#include "base/core/StateManager.h"
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/input/InputState.h"
+#include "engine/io/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/config/ConfigLevel.h"
+#include "game/flow/GlobalData.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/MatchData.h"
+#include "game/main/MainStage.h"
+#include "game/side/circle/CircleStage.h"
+#include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorStage.h"
+#include "game/stages/ShipBase.h"
+#include "game/ui/UILogic.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Key;
+using Extensions = base::BaseExtensionsUtilities;
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? stage->background : nullptr; }
+
+}  // namespace
+
+LevelLogic::LevelLogic() = default;
+LevelLogic::~LevelLogic() = default;
+
+void LevelLogic::Fields(engine::FieldVisitor& v) {
+  v("developEnabled", developEnabled);
+  v("mainCamera", mainCamera);
+  v("mainStage", mainStage);
+  v("dodgeStage", dodgeStage);
+  v("mirrorStage", mirrorStage);
+  v("circleStage", circleStage);
+  v("mainBackgroundOut", mainBackgroundOut);
+}
+
+bool LevelLogic::IsPaused() {
+  base::StateManager* state = base::StateManager::Existing();
+  return state && state->IsPaused();
+}
+
+StageBase* LevelLogic::GetStage(StageType stageType) const {
+  switch (stageType) {
+    case StageType::MAIN: return mainStage;
+    case StageType::DODGE: return dodgeStage;
+    case StageType::MIRROR: return mirrorStage;
+    case StageType::CIRCLE: return circleStage;
+  }
+  return nullptr;
+}
+
+void LevelLogic::Start() {
+  engine::Application::SetTargetFrameRate(30);
+  invincible = false;
+  if (mainCamera) mainCamera->gameObject()->SetActive(true);
+  if (mainCamera) mainCamera->SetEnabled(true);
+  SetActive(mainBackgroundOut, false);
+  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+    SetActive(BackgroundOf(stage), false);
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->Init();
+  gameInitialized = false;
+  StartRoutine(StartUp());
+}
+
+engine::Routine LevelLogic::StartUp() {
+  co_await engine::Wait(0.05f);
+  globalData = std::make_unique<GlobalData>();
+  pickInitialLanguage = globalData->LoadGlobalData();
+  co_await engine::Wait(0.05f);
+  // The particle, enemy and bullet pools fill here, one per wait, as they join the scene.
+  co_await engine::Wait(0.05f);
+  co_await engine::Wait(0.05f);
+  co_await engine::Wait(0.05f);
+  SetActive(mainBackgroundOut, true);
+  SetActive(BackgroundOf(mainStage), true);
+  SetActive(BackgroundOf(circleStage), true);
+  SetActive(BackgroundOf(dodgeStage), true);
+  SetActive(BackgroundOf(mirrorStage), true);
+  co_await engine::Wait(0.1f);
+  Init(false, !globalData->tutorialData.stageMainBarsCompleted);
+  gameInitialized = true;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
+  co_await engine::Wait(2.0f);
+}
+
+void LevelLogic::Init(bool restart, bool firstGame) {
+  LevelHub* hub = LevelHub::Instance();
+  std::shared_ptr<MatchData> old = matchData;
+  InitMatchData();
+
+  currentStage = nullptr;
+  ResetStages();
+  randomizer.emplace(3);
+
+  SwitchStage(StageType::MAIN);
+
+  UILogic* ui = hub ? hub->uiLogic : nullptr;
+  if (pickInitialLanguage) {
+    if (ui) ui->ShowLanguagePanel();
+  } else if (firstGame) {
+    matchData->match_style = StyleType::STANDARD;
+    matchData->isTutorial = true;
+    // A first game runs every tutorial step, whatever the saved record says.
+    matchData->tutorialData = std::make_shared<TutorialData>();
+    if (ui) ui->ShowLevel();
+    if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
+  } else if (!restart) {
+    if (ui) ui->ShowMainMenuPanel();
+  } else {
+    if (old) {
+      matchData->match_style = old->match_style;
+      matchData->tutorialData = old->tutorialData;
+    }
+    if (ui) ui->ShowLevel();
+    if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
+  }
+  base::StateManager::Instance()->Pause(false);
+}
+
+void LevelLogic::InitMatchData() {
+  LevelHub* hub = LevelHub::Instance();
+  auto match = std::make_shared<MatchData>();
+  const ConfigLevel* config = hub && hub->configLevel ? hub->configLevel.get() : nullptr;
+  if (config && globalData) {
+    const ShipsParams& ship = config->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+    match->upgrade_maxHealth = ship.startHealth;
+    match->upgrade_maxAmmo = ship.startAmmo;
+    match->upgrade_maxShield = ship.startShield;
+  }
+  matchData = match;
+  UpdateShipData();
+  match->ship_health = match->ship_maxHealth;
+  match->ship_ammo = match->ship_maxAmmo;
+  match->ship_shield = match->ship_maxShield;
+  match->tutorialData = globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
+  if (config) match->match_speedFactor = config->game_startSpeedFactor;
+  UpdateShipSprites();
+}
+
+void LevelLogic::UpdateShipData() {
+  LevelHub* hub = LevelHub::Instance();
+  if (!matchData || !hub || !hub->configLevel) return;
+  const ConfigLevel& config = *hub->configLevel;
+  MatchData& m = *matchData;
+  m.ship_maxHealth = m.upgrade_maxHealth;
+  m.ship_maxAmmo = config.upgradeParams.maxAmmo_percent * static_cast<float>(m.upgrade_maxAmmo);
+  m.ship_maxShield = config.upgradeParams.maxShield_percent * static_cast<float>(m.upgrade_maxShield);
+  m.ship_ammoRechargeRate = config.mainParams.ammoRechargeRate * m.ship_maxAmmo;
+  m.ship_shieldRechargeRate = config.mainParams.shieldRechargeRate * m.ship_maxShield;
+}
+
+void LevelLogic::UpdateShipSprites() {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->configLevel || !globalData) return;
+  const ShipsParams& params = hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+  auto give = [&params](ShipBase* ship) {
+    if (!ship) return;
+    ship->healthySprite = params.healthySprite;
+    ship->damagedSprite = params.damagedSprite;
+    ship->veryDamagedSprite = params.veryDamagedSprite;
+  };
+  ShipBase* mirrorPart2 = mirrorStage ? mirrorStage->part2 : nullptr;
+  give(mainStage ? mainStage->ship : nullptr);
+  give(dodgeStage ? dodgeStage->ship : nullptr);
+  give(mirrorStage ? mirrorStage->part1 : nullptr);
+  give(mirrorPart2);
+  give(circleStage ? circleStage->ship : nullptr);
+  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+    if (stage && stage->ship) stage->ship->UpdateSprite();
+  // The second mirror ship follows the first; refreshing it directly keeps both in step.
+  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship)) mirrorPart2->UpdateSprite();
+}
+
+void LevelLogic::ResetStages() {
+  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(dodgeStage)})
+    if (stage) stage->ResetStage();
+}
+
+void LevelLogic::SwitchStage(StageType stageType) {
+  currentStage = GetStage(stageType);
+  if (currentStage) currentStage->InitStage();
+}
+
+void LevelLogic::NextMainStage() {
+  LevelHub* hub = LevelHub::Instance();
+  if (!matchData || !hub || !hub->configLevel) return;
+  MatchData& m = *matchData;
+  m.ship_ammo = m.ship_maxAmmo;
+  m.ship_shield = m.ship_maxShield;
+  m.match_subLevel += 1;
+  if (m.match_subLevel > hub->configLevel->game_subLevelsPerLevel - 1) {
+    m.match_level += 1;
+    m.match_subLevel = 0;
+    ResetPatternTemplateCount();
+    if (m.tutorialData) m.tutorialData->firstLevelCompleted = true;
+    if (globalData && !globalData->tutorialData.firstLevelCompleted) {
+      globalData->tutorialData.firstLevelCompleted = true;
+      globalData->SaveGlobalData();
+    }
+  }
+  SwitchStage(StageType::MAIN);
+}
+
+void LevelLogic::ResetPatternTemplateCount() {
+  // Only the group counters start over with a level; categories and templates last the run.
+  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+                           static_cast<StageBase*>(dodgeStage), static_cast<StageBase*>(mirrorStage)})
+    if (stage && stage->stageData) stage->stageData->usedEnemyGroups.clear();
+}
+
+void LevelLogic::NextOtherStage() {
+  if (matchData && matchData->isTutorial && matchData->match_level == 0 && matchData->match_subLevel >= 0 &&
+      matchData->match_subLevel <= 2) {
+    static constexpr StageType kTutorialOrder[] = {StageType::CIRCLE, StageType::DODGE, StageType::MIRROR};
+    SwitchStage(kTutorialOrder[matchData->match_subLevel]);
+    return;
+  }
+  if (!randomizer) randomizer.emplace(3);
+  SwitchStage(static_cast<StageType>(randomizer->GetRoundRobin() + 1));
+}
+
+void LevelLogic::Update() {
+  DevelopmentKeys();
+  ReadKeyboard();
+}
+
+void LevelLogic::ReadKeyboard() {
+  if (!gameInitialized || IsPaused() || !currentStage || !currentStage->stageStarted() || !matchData) return;
+  const TutorialData* tutorial = matchData->tutorialData.get();
+  const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
+  const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
+  if (leftOpen && (Input::GetKeyDown(Key::LeftArrow) || Input::GetKeyDown(Key::A))) currentStage->PressLeft();
+  if (rightOpen && (Input::GetKeyDown(Key::RightArrow) || Input::GetKeyDown(Key::D))) currentStage->PressRight();
+  if (leftOpen && (Input::GetKeyUp(Key::LeftArrow) || Input::GetKeyUp(Key::A))) currentStage->ReleaseLeft();
+  if (rightOpen && (Input::GetKeyUp(Key::RightArrow) || Input::GetKeyUp(Key::D))) currentStage->ReleaseRight();
+}
+
+void LevelLogic::FixedUpdate() {
+  if (!gameInitialized || IsPaused() || !currentStage || !matchData) return;
+  // The HUD refreshes its bars here once it has them.
+  matchData->match_gameTime += engine::Time::fixedDeltaTime();
+  matchData->match_invincibleTime -= engine::Time::fixedDeltaTime() * matchData->match_speedFactor;
+}
+
+void LevelLogic::WaitToUnpause() { StartRoutine(UnpauseAfterASecond()); }
+
+engine::Routine LevelLogic::UnpauseAfterASecond() {
+  co_await engine::WaitReal(1.0f);
+  base::StateManager::Instance()->Pause(false);
+}
+
+void LevelLogic::ExitGame() {
+  StopAllRoutines();
+  CancelInvoke();
+  StartRoutine(FadeOutAndQuit());
+}
+
+engine::Routine LevelLogic::FadeOutAndQuit() {
+  co_await engine::Wait(0.5f);
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
+  co_await engine::Wait(0.5f);
+  engine::Application::Quit();
+}
+
+void LevelLogic::DevelopmentKeys() {
+  if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage) return;
+  LevelHub* hub = LevelHub::Instance();
+  UILogic* ui = hub ? hub->uiLogic : nullptr;
+
+  if (Input::GetKeyUp(Key::End) && globalData) {
+    engine::Preferences::DeleteAll();
+    globalData->LoadGlobalData();
+  }
+  if (Input::GetKeyUp(Key::Alpha1) && ui) ui->ShowGameOverPanel(true);
+  if (Input::GetKeyUp(Key::Alpha2) && ui) ui->ShowGameOverPanel(false);
+  if (Input::GetKeyDown(Key::KeypadPlus) && matchData) matchData->GainCoins(100.0f);
+  if (Input::GetKeyDown(Key::KeypadMinus) && matchData) matchData->GainCoins(-100.0f);
+  if (Input::GetKeyDown(Key::K)) invincible = !invincible;
+  if (Input::GetKeyDown(Key::X)) currentStage->ForceEndStage(false);
+  if (Input::GetKeyDown(Key::N) && globalData) {
+    const int next = (static_cast<int>(globalData->currentLanguage) + 1) % kTextLanguageCount;
+    globalData->ChangeLanguage(static_cast<TextLanguage>(next));
+  }
+  static constexpr Key kShipKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5};
+  for (int i = 0; i < 5; ++i) {
+    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub || !hub->configLevel) continue;
+    // A data set with fewer ships than keys ignores the extra keys instead of reading past
+    // the list.
+    if (static_cast<size_t>(i) >= hub->configLevel->shipParams.size()) continue;
+    globalData->selectedShip = i;
+    UpdateShipSprites();
+  }
+  static constexpr Key kShotKeys[] = {Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4};
+  for (int i = 0; i < 4; ++i)
+    if (Input::GetKeyDown(kShotKeys[i])) Screenshot(i + 1);
+}
+
+void LevelLogic::Screenshot(int scale) {
+  engine::RenderSystem* render = engine::RenderSystem::Current();
+  if (!render) return;
+  // The game never reads the wall clock, so shots are named by the time and frame since the
+  // program started: unique within a session, and the same in a replay.
+  const double t = engine::Time::realtimeSinceStartup();
+  const int total = static_cast<int>(t);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d_%02d_%02d_f%d", total / 3600, (total / 60) % 60, total % 60,
+                engine::Time::frameCount());
+  std::string dir = engine::Application::persistentDataPath();
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  const std::string path = dir + "Screenshot_" + stamp + "x" + std::to_string(scale) + ".png";
+  std::string error;
+  if (!render->Screenshot(path, scale, error)) engine::Log::Error("Screenshot not written: " + error);
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/utilities/BaseRandomizer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/stages/StageType.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CircleStage;
+class DodgeStage;
+class GlobalData;
+class MainStage;
+class MatchData;
+class MirrorStage;
+class StageBase;
+
+// The run controller of the play scene. It owns the saved record for the life of the scene and
+// a new run record for every run, starts the scene, starts and restarts runs, decides which
+// stage follows which, feeds the keyboard to the current stage, counts run time and
+// invulnerability, resumes from pause, exits, and answers the development keys.
+class LevelLogic : public engine::Component {
+ public:
+  bool developEnabled = false;
+  engine::Camera* mainCamera = nullptr;
+  MainStage* mainStage = nullptr;
+  DodgeStage* dodgeStage = nullptr;
+  MirrorStage* mirrorStage = nullptr;
+  CircleStage* circleStage = nullptr;
+  // The level-change backdrop of the main stage.
+  engine::GameObject* mainBackgroundOut = nullptr;
+  StageBase* currentStage = nullptr;
+  std::shared_ptr<MatchData> matchData;
+  std::unique_ptr<GlobalData> globalData;
+  bool gameInitialized = false;
+  bool invincible = false;
+  bool pickInitialLanguage = false;
+  std::optional<base::BaseRandomizer> randomizer;
+
+  LevelLogic();
+  ~LevelLogic() override;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  void Init(bool restart, bool firstGame);
+  void InitMatchData();
+  void UpdateShipData();
+  void UpdateShipSprites();
+  void ResetStages();
+  void SwitchStage(StageType stageType);
+  void NextMainStage();
+  void NextOtherStage();
+  void ResetPatternTemplateCount();
+  void WaitToUnpause();
+  void ExitGame();
+
+  StageBase* GetStage(StageType stageType) const;
+  // The state manager's pause; false while none exists.
+  static bool IsPaused();
+
+ private:
+  engine::Routine StartUp();
+  engine::Routine UnpauseAfterASecond();
+  engine::Routine FadeOutAndQuit();
+  void ReadKeyboard();
+  void DevelopmentKeys();
+  void Screenshot(int scale);
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+namespace game {
+
+class CoinBase;
+class EnemyBase;
+
+// What one stage knows while it runs: the buttons, whether it is live, the pattern bookkeeping
+// and everything it has on the field. The stage owns it for the whole run; cleaning a stage
+// resets the button and live flags but keeps the usage counters, which only a run start clears.
+// The spawn queue of the wave logic joins this record together with the wave data.
+class StageData {
+ public:
+  bool leftPressed = false;
+  bool rightPressed = false;
+  bool leftUsed = false;   // pressed since the last clean: the tutorials test it
+  bool rightUsed = false;
+  bool stageStarted = false;
+  bool waitForEnemiesToStartPattern = false;
+  float waitTimeAfterEachPattern = 0.0f;
+  float waitToStartWaves = 0.0f;  // not read
+  int totalCoins = 0;
+  int spawnedEnemies = 0;
+  std::map<int, int> usedEnemyGroups;
+  std::map<int, int> usedEnemyCategories;
+  std::map<int, int> usedEnemyTemplates;
+  std::vector<EnemyBase*> activeEnemies;
+  std::vector<EnemyBase*> activeProps;
+  std::vector<CoinBase*> activeCoins;
+  float patternTime = 0.0f;
+};
+
+}  // namespace game

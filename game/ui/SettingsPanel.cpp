@@ -1,0 +1,7 @@
+#include "game/ui/SettingsPanel.h"
+
+namespace game {
+
+void SettingsPanel::Show(bool show) { ShowPanel(show); }
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ui/ShopPanel.h"
+
+namespace game {
+
+void ShopPanel::Show(bool show) { ShowPanel(show); }
+
+}  // namespace game

@@ -1,0 +1,167 @@
+#include "game/ui/UILogic.h"
+
+#include <cmath>
+
+#include "base/utilities/BaseUtility.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/config/ConfigUI.h"
+#include "game/flow/LevelHub.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/HUDPanel.h"
+#include "game/ui/LanguagePanel.h"
+#include "game/ui/MainMenuPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/RunePanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/ShipPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/StylePanel.h"
+#include "game/ui/TutorialPanel.h"
+
+namespace game {
+
+namespace {
+
+// Narrower than this (9:16) and the camera keeps the design width instead of the height.
+constexpr float kDesignAspect = 0.5625f;
+
+void SwitchOff(UIPanel* panel) {
+  if (panel) panel->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void UILogic::Fields(engine::FieldVisitor& v) {
+  v("canvas", canvas);
+  v("cam", cam);
+  v("gameOverPanel", gameOverPanel);
+  v("hudPanel", hudPanel);
+  v("mainMenuPanel", mainMenuPanel);
+  v("pausePanel", pausePanel);
+  v("runePanel", runePanel);
+  v("shipPanel", shipPanel);
+  v("shopPanel", shopPanel);
+  v("stylePanel", stylePanel);
+  v("settingsPanel", settingsPanel);
+  v("languagePanel", languagePanel);
+  v("tutorialPanel", tutorialPanel);
+  v("fadePanel", fadePanel);
+  v("blackPanel", blackPanel);
+  v("wrapperRect", wrapperRect);
+  v("mainTransition", mainTransition);
+  v("dodgeTransition", dodgeTransition);
+  v("mirrorTransition", mirrorTransition);
+  v("circleTransition", circleTransition);
+}
+
+void UILogic::Awake() {
+  if (canvas) canvas->gameObject()->SetActive(true);
+  if (fadePanel) fadePanel->SetActive(true);
+  if (blackPanel) blackPanel->SetActive(true);
+}
+
+void UILogic::Init() {
+  InitWrapperSize();
+  if (hudPanel) hudPanel->Init();
+  SwitchOff(gameOverPanel);
+  SwitchOff(hudPanel);
+  SwitchOff(mainMenuPanel);
+  SwitchOff(pausePanel);
+  SwitchOff(runePanel);
+  SwitchOff(shipPanel);
+  SwitchOff(shopPanel);
+  SwitchOff(stylePanel);
+  SwitchOff(settingsPanel);
+  SwitchOff(languagePanel);
+  SwitchOff(tutorialPanel);
+}
+
+void UILogic::InitWrapperSize() {
+  LevelHub* hub = LevelHub::Instance();
+  if (!canvas || !cam || !hub || !hub->configUI) return;
+  ConfigUI& ui = *hub->configUI;
+
+  const glm::vec2 size = canvas->size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  const float designHalf = ui.screenHeight * 0.5f;
+  if (size.x / size.y < kDesignAspect)
+    cam->orthographicSize = designHalf * size.y / (size.x / 9.0f * 16.0f);
+  else
+    cam->orthographicSize = designHalf;
+
+  base::BaseUtility::ResizeSafeAreaWrapper(canvas->gameObject(), wrapperRect, 1.0f);
+
+  const float h = cam->orthographicSize;
+  const float a = cam->aspect();
+  const glm::vec3 c = cam->transform()->position();
+  ui.screenOutsideMinX = c.x - h * a;
+  ui.screenOutsideMaxX = c.x + h * a;
+  ui.screenOutsideMinY = c.y - h;
+  ui.screenOutsideMaxY = c.y + h;
+
+  // The stage-switch covers are drawn for the design height: stretch them over a taller view
+  // and keep their top edge where it was.
+  const float k = designHalf > 0.0f ? h / designHalf : 1.0f;
+  const float d = h <= designHalf ? 0.0f : -std::fabs(h - designHalf);
+  for (engine::GameObject* cover : {mainTransition, mirrorTransition, dodgeTransition}) {
+    if (!cover) continue;
+    cover->transform().SetLocalScale({1.0f, k, 1.0f});
+    cover->transform().SetLocalPosition({0.0f, d, 0.0f});
+  }
+  if (circleTransition) circleTransition->transform().SetLocalScale({k, k, 1.0f});
+}
+
+void UILogic::ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory) {
+  if (gameOverPanel) gameOverPanel->Show(shown == gameOverPanel, victory);
+  if (hudPanel) hudPanel->Show(shown == hudPanel);
+  if (mainMenuPanel) mainMenuPanel->Show(shown == mainMenuPanel);
+  if (pausePanel) pausePanel->Show(shown == pausePanel);
+  if (runePanel) runePanel->Show(shown == runePanel);
+  if (shipPanel) shipPanel->Show(shown == shipPanel);
+  if (shopPanel) shopPanel->Show(shown == shopPanel);
+  if (stylePanel) stylePanel->Show(shown == stylePanel);
+  if (settingsPanel) settingsPanel->Show(shown == settingsPanel);
+  if (languagePanel) languagePanel->Show(shown == languagePanel);
+  if (hideTutorial && tutorialPanel) tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
+}
+
+void UILogic::ShowLevel() {
+  // A new run may come on a screen of another shape.
+  InitWrapperSize();
+  ShowOnly(hudPanel, false, false);
+}
+
+void UILogic::ShowGameOverPanel(bool victory) { ShowOnly(gameOverPanel, true, victory); }
+void UILogic::ShowMainMenuPanel() { ShowOnly(mainMenuPanel, true, false); }
+void UILogic::ShowPausePanel() { ShowOnly(pausePanel, false, false); }
+void UILogic::ShowRunePanel() { ShowOnly(runePanel, true, false); }
+void UILogic::ShowShipPanel() { ShowOnly(shipPanel, true, false); }
+void UILogic::ShowShopPanel() { ShowOnly(shopPanel, true, false); }
+void UILogic::ShowStylePanel() { ShowOnly(stylePanel, true, false); }
+void UILogic::ShowSettingsPanel() { ShowOnly(settingsPanel, true, false); }
+void UILogic::ShowLanguagePanel() { ShowOnly(languagePanel, true, false); }
+
+void UILogic::HideTutorialPanel() {
+  if (tutorialPanel) tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
+  // The HUD brings its elements back in line with the current stage once it has them.
+}
+
+bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->configUI) return false;
+  const ConfigUI& ui = *hub->configUI;
+  return pos.x < ui.screenOutsideMinX || pos.y < ui.screenOutsideMinY || pos.x > ui.screenOutsideMaxX ||
+         pos.y > ui.screenOutsideMaxY;
+}
+
+bool UILogic::IsOutsideSafeArea(glm::vec3 pos) const {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->configUI) return false;
+  const ConfigUI& ui = *hub->configUI;
+  return pos.x < 0.0f || pos.y < 0.0f || pos.x > ui.screenWidth || pos.y > ui.screenHeight;
+}
+
+}  // namespace game

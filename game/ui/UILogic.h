@@ -1,0 +1,84 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class GameOverPanel;
+class HUDPanel;
+class LanguagePanel;
+class MainMenuPanel;
+class PausePanel;
+class RunePanel;
+class SettingsPanel;
+class ShipPanel;
+class ShopPanel;
+class StylePanel;
+class TutorialPanel;
+class UIPanel;
+
+// The one UI controller of the play scene. It fits the camera and the UI to the device screen,
+// puts the UI wrapper on the safe area, decides which panel is up (every show operation shows
+// one and hides the others, always in the same order), and tells game objects whether a point
+// is off screen or outside the design rectangle.
+class UILogic : public engine::Component {
+ public:
+  engine::Canvas* canvas = nullptr;
+  engine::Camera* cam = nullptr;
+  GameOverPanel* gameOverPanel = nullptr;
+  HUDPanel* hudPanel = nullptr;
+  MainMenuPanel* mainMenuPanel = nullptr;
+  PausePanel* pausePanel = nullptr;
+  RunePanel* runePanel = nullptr;
+  ShipPanel* shipPanel = nullptr;
+  ShopPanel* shopPanel = nullptr;
+  StylePanel* stylePanel = nullptr;
+  SettingsPanel* settingsPanel = nullptr;
+  LanguagePanel* languagePanel = nullptr;
+  TutorialPanel* tutorialPanel = nullptr;
+  engine::GameObject* fadePanel = nullptr;
+  engine::GameObject* blackPanel = nullptr;
+  engine::RectTransform* wrapperRect = nullptr;
+  engine::GameObject* mainTransition = nullptr;
+  engine::GameObject* dodgeTransition = nullptr;
+  engine::GameObject* mirrorTransition = nullptr;
+  engine::GameObject* circleTransition = nullptr;
+
+  void Fields(engine::FieldVisitor& v) override;
+  // The covers that hide the scene while it starts.
+  void Awake() override;
+
+  void Init();
+  void InitWrapperSize();
+
+  void ShowLevel();
+  void ShowGameOverPanel(bool victory);
+  void ShowMainMenuPanel();
+  void ShowPausePanel();
+  void ShowRunePanel();
+  void ShowShipPanel();
+  void ShowShopPanel();
+  void ShowStylePanel();
+  void ShowSettingsPanel();
+  void ShowLanguagePanel();
+  void HideTutorialPanel();
+
+  // A point exactly on a bound is inside.
+  bool IsOutsideScreen(glm::vec3 pos) const;
+  bool IsOutsideSafeArea(glm::vec3 pos) const;
+
+ private:
+  // Shows `shown` (null: none) and hides the other ten in the fixed order, then the tutorial
+  // panel when hideTutorial.
+  void ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory);
+};
+
+}  // namespace game

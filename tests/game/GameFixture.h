@@ -1,0 +1,102 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/BaseComponents.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/JsonFields.h"
+#include "engine/data/ObjectLoader.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/GameComponents.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/TextLogic.h"
+
+namespace gametest {
+
+// The source tree, found from this header's own path: the designer data under data/ and the
+// sprite sources under assets/ are what the game tests check.
+inline std::string SourceRoot() {
+  std::string here = __FILE__;
+  const std::string tail = "tests/game/GameFixture.h";
+  if (here.size() >= tail.size() && here.compare(here.size() - tail.size(), tail.size(), tail) == 0)
+    here.erase(here.size() - tail.size());
+  while (here.size() > 1 && here.back() == '/') here.pop_back();
+  return here.empty() ? std::string(".") : here;
+}
+
+// A headless engine with the base and game component types, the source tree's data and a
+// 1x1 stand-in for every sprite the build makes, so data naming sprites loads without a build.
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    base::RegisterComponents(engine.registry());
+    game::RegisterComponents(engine.registry());
+    engine::DataPaths::SetRoot(SourceRoot());
+    const std::vector<uint8_t> white = {255, 255, 255, 255};
+    std::filesystem::path sprites = std::filesystem::path(SourceRoot()) / "assets" / "sprites";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+      if (entry.path().extension() != ".svg") continue;
+      std::string name =
+          std::filesystem::relative(entry.path(), sprites).replace_extension().generic_string();
+      assets.AddImage(name, 1, 1, white);
+    }
+    assets.Pack();
+  }
+
+  engine::Scene& scene() { return engine.scenes().activeScene(); }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      platform.Advance(engine::HeadlessPlatform::kFrameTime);
+      engine.Tick();
+    }
+  }
+
+  // Builds scene objects from inline JSON into the active scene and wakes them.
+  void LoadScene(const std::string& json) {
+    engine::LoadSceneJson(engine::ParseJsonText(json, "inline.json"), "inline.json", scene());
+    scene().Activate();
+  }
+
+  // The play scene's hub as the scene file sets it up: every configuration asset from
+  // data/config and a text logic in the given language.
+  game::LevelHub* LoadHub(int language = 0) {
+    LoadScene(R"({"objects": [{"name": "Level", "components": [
+      {"type": "LevelHub", "configLevel": "level", "configUI": "ui", "configText": "text",
+       "configAudio": "audio", "configParticles": "particles", "configEnemies": "enemies",
+       "configBullets": "bullets", "textLogic": "Level"},
+      {"type": "TextLogic", "currentLanguage": )" +
+              std::to_string(language) + "}]}]}");
+    return game::LevelHub::Instance();
+  }
+
+  // A hub whose balance record is made in code, for rules that depend on a few values.
+  game::LevelHub* MakeHub(std::shared_ptr<game::ConfigLevel> config) {
+    engine::GameObject* level = scene().CreateGameObject("Level", nullptr, false);
+    auto* hub = level->AddComponent<game::LevelHub>();
+    hub->textLogic = level->AddComponent<game::TextLogic>();
+    hub->configLevel.Set(std::move(config), "test");
+    level->SetActive(true);
+    return hub;
+  }
+
+  // Declared first so the sprites outlive whatever points at them.
+  engine::Assets assets;
+  engine::HeadlessPlatform platform;
+  engine::Engine engine{platform, 7};
+};
+
+}  // namespace gametest

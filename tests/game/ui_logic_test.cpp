@@ -1,0 +1,180 @@
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/HUDPanel.h"
+#include "game/ui/LanguagePanel.h"
+#include "game/ui/MainMenuPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/RunePanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/ShipPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/StylePanel.h"
+#include "game/ui/TutorialPanel.h"
+
+namespace gametest {
+namespace {
+
+struct FitCase {
+  const char* name;
+  int width;
+  int height;
+  float expectHalfHeight;  // with the design height of 19.2
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class UIFitTest : public LevelFixture, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(UIFitTest, KeepsTheDesignWidthOnTallScreensAndStretchesTheCovers) {
+  const FitCase& c = GetParam();
+  platform.SetScreenSize({c.width, c.height});
+  LoadLevel("en");
+  // The renderer gives the camera the screen's shape.
+  ui->cam->SetAspect(static_cast<float>(c.width) / static_cast<float>(c.height));
+  ui->InitWrapperSize();
+
+  const game::ConfigUI& config = *hub->configUI;
+  ASSERT_FLOAT_EQ(config.screenHeight, 19.2f);
+  const float h = c.expectHalfHeight;
+  EXPECT_NEAR(ui->cam->orthographicSize, h, 1e-4f);
+  const float halfWidth = h * ui->cam->aspect();
+  const glm::vec3 centre = ui->cam->transform()->position();
+  EXPECT_NEAR(config.screenOutsideMinX, centre.x - halfWidth, 1e-4f);
+  EXPECT_NEAR(config.screenOutsideMaxX, centre.x + halfWidth, 1e-4f);
+  EXPECT_NEAR(config.screenOutsideMinY, centre.y - h, 1e-4f);
+  EXPECT_NEAR(config.screenOutsideMaxY, centre.y + h, 1e-4f);
+
+  const float k = h / 9.6f;
+  const float d = h <= 9.6f ? 0.0f : -(h - 9.6f);
+  for (engine::GameObject* cover : {ui->mainTransition, ui->dodgeTransition, ui->mirrorTransition}) {
+    SCOPED_TRACE(cover->name);
+    EXPECT_NEAR(cover->transform().localScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(cover->transform().localScale().y, k, 1e-5f);
+    EXPECT_NEAR(cover->transform().localPosition().y, d, 1e-4f);
+  }
+  EXPECT_NEAR(ui->circleTransition->transform().localScale().x, k, 1e-5f);
+  EXPECT_NEAR(ui->circleTransition->transform().localScale().y, k, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UIFitTest,
+    ::testing::Values(FitCase{"NineBySixteen", 1080, 1920, 9.6f},
+                      FitCase{"NineByNineteenAndAHalf", 1080, 2340, 9.6f * 19.5f / 16.0f},
+                      FitCase{"WiderThanDesign", 1200, 1600, 9.6f}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+class UILogicTest : public LevelFixture {};
+
+TEST_F(UILogicTest, TheWrapperCoversTheSafeAreaScaledByItsShareOfTheHeight) {
+  platform.SetScreenSize({1080, 2340});
+  platform.SetSafeArea({0.0f, 100.0f, 1080.0f, 2140.0f});
+  LoadLevel("en");
+  ui->InitWrapperSize();
+  const float s = 2140.0f / 2340.0f;
+  const float canvasScale = ui->canvas->transform()->localScale().x;
+  ASSERT_GT(canvasScale, 0.0f);
+  EXPECT_NEAR(ui->wrapperRect->anchoredPosition().y, 100.0f / canvasScale, 1e-3f);
+  EXPECT_NEAR(ui->wrapperRect->sizeDelta().x, 1080.0f / canvasScale / s, 1e-2f);
+  EXPECT_NEAR(ui->wrapperRect->sizeDelta().y, 2140.0f / canvasScale / s, 1e-2f);
+  EXPECT_NEAR(ui->wrapperRect->transform()->localScale().x, s, 1e-5f);
+  EXPECT_NEAR(ui->wrapperRect->transform()->localScale().y, s, 1e-5f);
+}
+
+TEST_F(UILogicTest, PointsOnABoundAreInsideBothTests) {
+  LoadLevel("en");
+  game::ConfigUI& config = *hub->configUI;
+  config.screenOutsideMinX = -1.0f;
+  config.screenOutsideMaxX = 11.8f;
+  config.screenOutsideMinY = -2.0f;
+  config.screenOutsideMaxY = 21.2f;
+  struct Case {
+    glm::vec3 p;
+    bool outsideScreen;
+    bool outsideSafe;
+  };
+  const Case cases[] = {
+      {{5.4f, 9.6f, 0.0f}, false, false},
+      {{0.0f, 0.0f, 0.0f}, false, false},     // design corner
+      {{10.8f, 19.2f, 0.0f}, false, false},   // design corner
+      {{-0.01f, 5.0f, 0.0f}, false, true},
+      {{5.0f, 19.21f, 0.0f}, false, true},
+      {{-1.0f, -2.0f, 0.0f}, false, true},    // screen corner
+      {{11.8f, 21.2f, 0.0f}, false, true},    // screen corner
+      {{-1.01f, 5.0f, 0.0f}, true, true},
+      {{5.0f, -2.01f, 0.0f}, true, true},
+      {{11.81f, 5.0f, 0.0f}, true, true},
+      {{5.0f, 21.21f, 0.0f}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.p.x << ", " << c.p.y);
+    EXPECT_EQ(ui->IsOutsideScreen(c.p), c.outsideScreen);
+    EXPECT_EQ(ui->IsOutsideSafeArea(c.p), c.outsideSafe);
+  }
+}
+
+TEST_F(UILogicTest, EachShowLeavesOnePanelUpAndOnlyPauseAndLevelSpareTheTutorial) {
+  SaveRecord([](game::GlobalData& g) { g.tutorialData.stageMainBarsCompleted = true; });
+  StartLevel("en");
+  struct Case {
+    const char* name;
+    void (game::UILogic::*show)();
+    const game::UIPanel* UILogicPanels;
+    bool tutorialKept;
+  };
+  auto shown = [this] {
+    std::vector<const game::UIPanel*> up;
+    for (const game::UIPanel* p : std::initializer_list<const game::UIPanel*>{
+             ui->gameOverPanel, ui->hudPanel, ui->mainMenuPanel, ui->pausePanel, ui->runePanel, ui->shipPanel,
+             ui->shopPanel, ui->stylePanel, ui->settingsPanel, ui->languagePanel})
+      if (p->IsShown()) up.push_back(p);
+    return up;
+  };
+  const Case cases[] = {
+      {"ShowLevel", &game::UILogic::ShowLevel, ui->hudPanel, true},
+      {"ShowMainMenuPanel", &game::UILogic::ShowMainMenuPanel, ui->mainMenuPanel, false},
+      {"ShowPausePanel", &game::UILogic::ShowPausePanel, ui->pausePanel, true},
+      {"ShowRunePanel", &game::UILogic::ShowRunePanel, ui->runePanel, false},
+      {"ShowShipPanel", &game::UILogic::ShowShipPanel, ui->shipPanel, false},
+      {"ShowShopPanel", &game::UILogic::ShowShopPanel, ui->shopPanel, false},
+      {"ShowStylePanel", &game::UILogic::ShowStylePanel, ui->stylePanel, false},
+      {"ShowSettingsPanel", &game::UILogic::ShowSettingsPanel, ui->settingsPanel, false},
+      {"ShowLanguagePanel", &game::UILogic::ShowLanguagePanel, ui->languagePanel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui->tutorialPanel->Show(true, ui->tutorialPanel->GetStageDodgePanel());
+    (ui->*c.show)();
+    Step(30);  // the leaves run out
+    EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.UILogicPanels});
+    EXPECT_EQ(ui->tutorialPanel->IsShown(), c.tutorialKept);
+  }
+  ui->tutorialPanel->Show(true, ui->tutorialPanel->GetStageDodgePanel());
+  ui->ShowGameOverPanel(false);
+  Step(30);
+  EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{ui->gameOverPanel});
+  EXPECT_FALSE(ui->gameOverPanel->victory);
+  EXPECT_FALSE(ui->tutorialPanel->IsShown());
+}
+
+TEST_F(UILogicTest, InitLeavesEveryPanelOffAndTheCoversOn) {
+  LoadLevel("en");
+  Step(1);  // the level logic's start runs the UI's Init
+  for (const game::UIPanel* p : std::initializer_list<const game::UIPanel*>{
+           ui->gameOverPanel, ui->hudPanel, ui->mainMenuPanel, ui->pausePanel, ui->runePanel, ui->shipPanel,
+           ui->shopPanel, ui->stylePanel, ui->settingsPanel, ui->languagePanel, ui->tutorialPanel})
+    EXPECT_FALSE(p->gameObject()->activeSelf()) << p->name();
+  EXPECT_TRUE(ui->fadePanel->activeSelf());
+  EXPECT_TRUE(ui->blackPanel->activeSelf());
+  // The fade leaves once the first run is set up.
+  Step(kStartUpFrames + 40);
+  EXPECT_FALSE(ui->fadePanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace gametest
