@@ -68,19 +68,19 @@ void BM_Mix16Voices(benchmark::State& state) {
   SixteenVoices voices;
   std::vector<float> buffer(1024 * 2);
   voices.mixer.Mix(buffer.data(), 1024);
-  const long before = bench::allocations.load();
   double busy = 0;
-  long calls = 0;
+  long calls = 0, allocations = 0;
   for (auto _ : state) {
+    const long before = bench::allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     voices.mixer.Mix(buffer.data(), 1024);
     busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocations += bench::allocations.load() - before;
     benchmark::DoNotOptimize(buffer.data());
     ++calls;
   }
   state.counters["core_pct"] = 100.0 * busy / (static_cast<double>(calls) * 1024.0 / 48000.0);
-  state.counters["allocs/buffer"] =
-      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(calls);
+  state.counters["allocs/buffer"] = static_cast<double>(allocations) / static_cast<double>(calls);
 }
 BENCHMARK(BM_Mix16Voices);
 

@@ -14,6 +14,7 @@
 #include "base/BaseComponents.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -157,6 +158,8 @@ int Run(const Options& o, const char* argv0) {
   engine::Log::SetEcho(!o.dump && !o.bench);
   engine::Engine engine(platform, o.seed);
   engine::Physics2D physics(engine);
+  // Nothing pulls samples headless; playback positions still advance with simulated time.
+  engine::AudioMixer audio(engine);
   // No renderer: lists are still built on request, and cameras find their system.
   engine::RenderSystem render(engine, nullptr);
   render.SetUICollector(engine::CollectUIPass);

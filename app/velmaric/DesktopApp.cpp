@@ -7,6 +7,9 @@
 #include "base/BaseComponents.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/core/Application.h"
@@ -41,8 +44,10 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const char* argv0) : optio
 }
 
 DesktopApp::~DesktopApp() {
-  // The resolver reaches into the render system, which goes first.
+  // The resolver reaches into the render system, and the audio device into the mixer; both go
+  // before the platform.
   if (platform_) platform_->SetViewportResolver(nullptr);
+  if (platform_ && platform_->audio()) platform_->audio()->SetSource(nullptr);
 }
 
 void DesktopApp::Start(const char* argv0) {
@@ -71,6 +76,11 @@ void DesktopApp::Start(const char* argv0) {
   base::RegisterComponents(engine_->registry());
   game::RegisterComponents(engine_->registry());
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
+  audio_ = std::make_unique<engine::AudioMixer>(*engine_);
+  if (engine::SdlAudioOutput* out = platform_->audio())
+    out->SetSource([mixer = audio_.get()](float* samples, int frames) { mixer->Mix(samples, frames); });
+  // Every sound is synthesised before the first frame, not when a scene first names it.
+  engine::SoundLibrary::LoadAll();
 
   renderer_ = std::make_unique<engine::GlRenderer>();
   if (!renderer_->Init())

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Assets;
+class AudioMixer;
 class Engine;
 class EventSystem;
 class GlRenderer;
@@ -49,6 +50,7 @@ class DesktopApp {
   std::unique_ptr<engine::Assets> assets_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Physics2D> physics_;
+  std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::GlRenderer> renderer_;
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::EventSystem> events_;
