@@ -63,15 +63,16 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   return glm::vec3(cameraToWorldMatrix() * c);
 }
 
+// Screen points are playfield pixels, as input, Screen and the UI report them: the letterbox
+// bars are outside the screen the game sees, so only the playfield's size matters here.
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
   glm::vec4 r = glm::vec4(pixelRect());
-  return {r.z > 0 ? (screen.x - r.x) / r.z : 0.0f, r.w > 0 ? (screen.y - r.y) / r.w : 0.0f,
-          screen.z};
+  return {r.z > 0 ? screen.x / r.z : 0.0f, r.w > 0 ? screen.y / r.w : 0.0f, screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
   glm::vec4 r = glm::vec4(pixelRect());
-  return {r.x + viewport.x * r.z, r.y + viewport.y * r.w, viewport.z};
+  return {viewport.x * r.z, viewport.y * r.w, viewport.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -15,8 +15,8 @@ class RenderSystem;
 //
 // Coordinate spaces of the conversions, as the game uses them to ask what is on screen:
 //   viewport  (0,0) bottom left to (1,1) top right of the camera's picture
-//   screen    pixels of the window from its bottom left (as input reports them); the picture
-//             is the letterboxed viewport inside the window
+//   screen    pixels of the playfield from its bottom left, as input, Screen and the UI report
+//             them (the letterbox bars lie outside it)
 //   z         in every space, the distance in front of the camera along its view direction
 class Camera : public Component {
  public:

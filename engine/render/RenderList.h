@@ -10,7 +10,7 @@ namespace engine {
 struct Texture;
 
 struct RenderVertex {
-  glm::vec3 position;  // world units (world pass) or canvas units (UI pass)
+  glm::vec3 position;  // world units (world pass) or playfield pixels (UI pass)
   glm::vec2 uv;
   uint32_t color;  // RGBA8, premultiplied, red in the lowest byte
 };

@@ -404,13 +404,14 @@ TEST_F(RenderTest, ViewportIsLetterboxedAndTheCameraFollowsIt) {
     if (c.viewport.w == 0) continue;
     EXPECT_FLOAT_EQ(cam->aspect(),
                     static_cast<float>(c.viewport.z) / static_cast<float>(c.viewport.w));
-    // The camera's centre is the viewport's centre on screen, its top edge the viewport's top.
+    // Screen points are playfield pixels, as input reports them: the bars are not part of the
+    // screen, so the camera's centre is the playfield's centre whatever the window's shape.
     glm::vec3 centre = cam->WorldToScreenPoint({1, 2, 0});
-    EXPECT_NEAR(centre.x, c.viewport.x + c.viewport.z / 2.0f, 1e-3f);
-    EXPECT_NEAR(centre.y, c.viewport.y + c.viewport.w / 2.0f, 1e-3f);
+    EXPECT_NEAR(centre.x, c.viewport.z / 2.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, c.viewport.w / 2.0f, 1e-3f);
     EXPECT_NEAR(centre.z, 10.0f, 1e-5f);
-    EXPECT_NEAR(cam->WorldToScreenPoint({1, 7, 0}).y, c.viewport.y + c.viewport.w, 1e-2f);
-    glm::vec3 back = cam->ScreenToWorldPoint({c.viewport.x, c.viewport.y, 10});
+    EXPECT_NEAR(cam->WorldToScreenPoint({1, 7, 0}).y, c.viewport.w, 1e-2f);
+    glm::vec3 back = cam->ScreenToWorldPoint({0, 0, 10});
     EXPECT_NEAR(back.x, 1 - 5 * cam->aspect(), 1e-4f);
     EXPECT_NEAR(back.y, -3, 1e-4f);
     EXPECT_NEAR(back.z, 0, 1e-5f);
