@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -16,11 +15,14 @@ const char* const kLanguages[] = {"en", "es", "pt", "ru", "ja", "ch"};
 
 // "$1", "$2"... each counted, so "$1 / $1" and "$1" differ.
 std::multiset<std::string> Placeholders(const std::string& text) {
+  // A plain scan: std::regex trips GCC 12's uninitialised-use warning in optimised builds.
   std::multiset<std::string> out;
-  static const std::regex placeholder(R"(\$[0-9]+)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-       it != std::sregex_iterator(); ++it)
-    out.insert(it->str());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$') continue;
+    size_t end = i + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > i + 1) out.insert(text.substr(i, end - i));
+  }
   return out;
 }
 
