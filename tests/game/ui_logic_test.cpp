@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,38 +122,39 @@ TEST_F(UILogicTest, PointsOnABoundAreInsideBothTests) {
 TEST_F(UILogicTest, EachShowLeavesOnePanelUpAndOnlyPauseAndLevelSpareTheTutorial) {
   SaveRecord([](game::GlobalData& g) { g.tutorialData.stageMainBarsCompleted = true; });
   StartLevel("en");
+  game::UILogic* u = ui;
   struct Case {
     const char* name;
-    void (game::UILogic::*show)();
-    const game::UIPanel* UILogicPanels;
+    std::function<void()> show;
+    const game::UIPanel* expectShown;
     bool tutorialKept;
   };
-  auto shown = [this] {
+  auto shown = [u] {
     std::vector<const game::UIPanel*> up;
     for (const game::UIPanel* p : std::initializer_list<const game::UIPanel*>{
-             ui->gameOverPanel, ui->hudPanel, ui->mainMenuPanel, ui->pausePanel, ui->runePanel, ui->shipPanel,
-             ui->shopPanel, ui->stylePanel, ui->settingsPanel, ui->languagePanel})
+             u->gameOverPanel, u->hudPanel, u->mainMenuPanel, u->pausePanel, u->runePanel, u->shipPanel,
+             u->shopPanel, u->stylePanel, u->settingsPanel, u->languagePanel})
       if (p->IsShown()) up.push_back(p);
     return up;
   };
-  const Case cases[] = {
-      {"ShowLevel", &game::UILogic::ShowLevel, ui->hudPanel, true},
-      {"ShowMainMenuPanel", &game::UILogic::ShowMainMenuPanel, ui->mainMenuPanel, false},
-      {"ShowPausePanel", &game::UILogic::ShowPausePanel, ui->pausePanel, true},
-      {"ShowRunePanel", &game::UILogic::ShowRunePanel, ui->runePanel, false},
-      {"ShowShipPanel", &game::UILogic::ShowShipPanel, ui->shipPanel, false},
-      {"ShowShopPanel", &game::UILogic::ShowShopPanel, ui->shopPanel, false},
-      {"ShowStylePanel", &game::UILogic::ShowStylePanel, ui->stylePanel, false},
-      {"ShowSettingsPanel", &game::UILogic::ShowSettingsPanel, ui->settingsPanel, false},
-      {"ShowLanguagePanel", &game::UILogic::ShowLanguagePanel, ui->languagePanel, false},
+  const std::vector<Case> cases = {
+      {"ShowLevel", [u] { u->ShowLevel(); }, u->hudPanel, true},
+      {"ShowMainMenuPanel", [u] { u->ShowMainMenuPanel(); }, u->mainMenuPanel, false},
+      {"ShowPausePanel", [u] { u->ShowPausePanel(); }, u->pausePanel, true},
+      {"ShowRunePanel", [u] { u->ShowRunePanel(); }, u->runePanel, false},
+      {"ShowShipPanel", [u] { u->ShowShipPanel(); }, u->shipPanel, false},
+      {"ShowShopPanel", [u] { u->ShowShopPanel(); }, u->shopPanel, false},
+      {"ShowStylePanel", [u] { u->ShowStylePanel(); }, u->stylePanel, false},
+      {"ShowSettingsPanel", [u] { u->ShowSettingsPanel(); }, u->settingsPanel, false},
+      {"ShowLanguagePanel", [u] { u->ShowLanguagePanel(); }, u->languagePanel, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ui->tutorialPanel->Show(true, ui->tutorialPanel->GetStageDodgePanel());
-    (ui->*c.show)();
+    u->tutorialPanel->Show(true, u->tutorialPanel->GetStageDodgePanel());
+    c.show();
     Step(30);  // the leaves run out
-    EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.UILogicPanels});
-    EXPECT_EQ(ui->tutorialPanel->IsShown(), c.tutorialKept);
+    EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.expectShown});
+    EXPECT_EQ(u->tutorialPanel->IsShown(), c.tutorialKept);
   }
   ui->tutorialPanel->Show(true, ui->tutorialPanel->GetStageDodgePanel());
   ui->ShowGameOverPanel(false);
