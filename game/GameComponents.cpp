@@ -3,6 +3,7 @@
 #include "base/BaseComponents.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/StateReports.h"
+#include "game/flow/AudioLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/LevelStateReport.h"
@@ -30,6 +31,7 @@ namespace game {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<LevelHub>("LevelHub");
+  registry.Register<AudioLogic>("AudioLogic");
   registry.Register<TextLabel>("TextLabel");
   registry.Register<TextLogic>("TextLogic");
   registry.Register<LevelLogic>("LevelLogic");

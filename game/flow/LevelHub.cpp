@@ -1,6 +1,10 @@
 #include "game/flow/LevelHub.h"
 
+#include "base/core/StateManager.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/flow/AudioLogic.h"
+#include "game/flow/GlobalData.h"
+#include "game/flow/MatchData.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/TextLogic.h"
 #include "game/ui/UILogic.h"
@@ -17,7 +21,16 @@ void LevelHub::Fields(engine::FieldVisitor& v) {
   v("configBullets", configBullets);
   v("levelLogic", levelLogic);
   v("uiLogic", uiLogic);
+  v("audioLogic", audioLogic);
   v("textLogic", textLogic);
 }
+
+bool LevelHub::Paused() const { return base::StateManager::Instance()->IsPaused(); }
+
+float LevelHub::SpeedFactor() const { return levelLogic->matchData->match_speedFactor; }
+
+game::MatchData* LevelHub::MatchData() const { return levelLogic ? levelLogic->matchData.get() : nullptr; }
+
+game::GlobalData* LevelHub::GlobalData() const { return levelLogic ? levelLogic->globalData.get() : nullptr; }
 
 }  // namespace game

@@ -12,7 +12,10 @@
 
 namespace game {
 
+class AudioLogic;
+class GlobalData;
 class LevelLogic;
+class MatchData;
 class TextLogic;
 class UILogic;
 
@@ -23,10 +26,8 @@ class UILogic;
 // In the scene: "configLevel": "level" and so on name data/config/*.json; "textLogic" is the
 // path of the object holding the TextLogic.
 //
-// The logic components join the hub with their own code: levelLogic (its derived MatchData,
-// GlobalData and SpeedFactor read through it), uiLogic, audioLogic, particlesLogic,
-// enemiesLogic and bulletsLogic, in that order before textLogic; Paused comes with the state
-// manager.
+// The pools join the hub with their own code: particlesLogic, enemiesLogic and bulletsLogic,
+// after audioLogic and before textLogic.
 class LevelHub : public base::BaseSingleton<LevelHub> {
  public:
   ConfigRef<ConfigLevel> configLevel;
@@ -38,7 +39,15 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   ConfigRef<ConfigBullets> configBullets;
   LevelLogic* levelLogic = nullptr;
   UILogic* uiLogic = nullptr;
+  AudioLogic* audioLogic = nullptr;
   TextLogic* textLogic = nullptr;
+
+  // Derived, read only. Paused is the state manager's; the rest read the level logic's records
+  // (none while no level logic is set; SpeedFactor only while a run record exists).
+  bool Paused() const;
+  float SpeedFactor() const;
+  game::MatchData* MatchData() const;
+  game::GlobalData* GlobalData() const;
 
   void Fields(engine::FieldVisitor& v) override;
 };
