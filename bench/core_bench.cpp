@@ -1,13 +1,13 @@
 // The frame loop's own cost: a scene of 2,000 running components and 500 waiting routines.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "bench/AllocationCounter.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -47,7 +47,8 @@ void BM_Frame(benchmark::State& state) {
     eng.Tick();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -22,7 +23,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/assets/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -136,8 +136,8 @@ void BM_FrameWithText(benchmark::State& state) {
   engine::GameObject* canvas = scene.CreateGameObject("Canvas");
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::Canvas>();
-  const char* lines[] = {"Score 0012345", "Mantén para cargar", "Segure para carregar",
-                         "Удерживай для заряда", "長押しでチャージ", "长按蓄力，点击射击"};
+  const char* lines[] = {"Score 0012345",        "Mantén para cargar", "Segure para carregar",
+                         "Удерживай для заряда", "長押しでチャージ",   "长按蓄力，点击射击"};
   for (int i = 0; i < 30; ++i) {
     engine::GameObject* g = scene.CreateGameObject("Line", canvas);
     auto* rect = g->AddComponent<engine::RectTransform>();
@@ -155,9 +155,11 @@ void BM_FrameWithText(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.render.BuildUIList().sortedIndices().data());
   }
   long made = bench::allocations.load() - before;
-  state.counters["drawCalls"] = static_cast<double>(screen.render.BuildWorldList().batches().size() +
-                                                    screen.render.BuildUIList().batches().size());
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+  state.counters["drawCalls"] =
+      static_cast<double>(screen.render.BuildWorldList().batches().size() +
+                          screen.render.BuildUIList().batches().size());
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWithText)->Unit(benchmark::kMicrosecond);
 

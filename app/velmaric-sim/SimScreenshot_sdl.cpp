@@ -8,7 +8,8 @@
 
 // The desktop backend in its offscreen mode only lends its GL context here: the run itself
 // stays on the headless platform's simulated clock.
-bool SimScreenshot(engine::RenderSystem& render, const std::string& path, int scale, std::string& error) {
+bool SimScreenshot(engine::RenderSystem& render, const std::string& path, int scale,
+                   std::string& error) {
   try {
     engine::SdlPlatformOptions options;
     options.offscreen = true;

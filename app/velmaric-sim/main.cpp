@@ -27,10 +27,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -77,7 +77,8 @@ struct Options {
 long ParseCount(const std::string& option, const std::string& text) {
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v <= 0) Usage(option + ": expected a positive whole number, got '" + text + "'");
+  if (text.empty() || *end != '\0' || v <= 0)
+    Usage(option + ": expected a positive whole number, got '" + text + "'");
   return v;
 }
 
@@ -106,7 +107,8 @@ Options Parse(int argc, char** argv) {
       std::string t = value();
       char* end = nullptr;
       o.seed = std::strtoull(t.c_str(), &end, 10);
-      if (t.empty() || *end != '\0' || t[0] == '-') Usage("--seed: expected a whole number, got '" + t + "'");
+      if (t.empty() || *end != '\0' || t[0] == '-')
+        Usage("--seed: expected a whole number, got '" + t + "'");
     } else if (a == "--prefs") {
       o.prefs = value();
     } else if (a == "--lang") {
@@ -138,7 +140,9 @@ Options Parse(int argc, char** argv) {
   }
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
-  if (o.seconds) o.frames = static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
+  if (o.seconds)
+    o.frames =
+        static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
   return o;
 }
 
@@ -165,8 +169,8 @@ int Run(const Options& o, const char* argv0) {
   render.SetUICollector(engine::CollectUIPass);
   engine::EventSystem events(engine);
   // Sprite names resolve while scene files are read, so the set loads before any scene.
-  engine::AssetPaths::SetRoot(
-      engine::AssetPaths::Locate(o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
+  engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
+      o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
   engine::Assets assets;
   assets.Load(engine::AssetPaths::root());
   base::RegisterComponents(engine.registry());
@@ -176,7 +180,8 @@ int Run(const Options& o, const char* argv0) {
   engine::InputScript script;
   if (!o.input.empty()) {
     script = engine::InputScript::Load(o.input);
-    engine.SetInputFeed([&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
+    engine.SetInputFeed(
+        [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
 
@@ -188,7 +193,9 @@ int Run(const Options& o, const char* argv0) {
     auto start = std::chrono::steady_clock::now();
     engine.Tick();
     if (o.bench)
-      frameMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      frameMicros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
   }
 
   if (!o.screenshot.empty()) {
@@ -201,11 +208,16 @@ int Run(const Options& o, const char* argv0) {
   if (o.bench) {
     std::vector<double> sorted = frameMicros;
     std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) { return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
+    auto pct = [&](double p) {
+      return sorted.empty()
+                 ? 0.0
+                 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+    };
     double sum = 0;
     for (double v : sorted) sum += v;
-    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", sceneName.c_str(),
-                frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back());
+    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
+                sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5),
+                pct(0.99), sorted.empty() ? 0.0 : sorted.back());
   }
   if (o.dump) {
     nlohmann::ordered_json out;
@@ -218,7 +230,8 @@ int Run(const Options& o, const char* argv0) {
     engine::StateReports::DumpAll(out);
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const engine::LogLine& l : engine::Log::Lines())
-      log.push_back({{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+      log.push_back(
+          {{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
     out["log"] = std::move(log);
     std::cout << out.dump(2) << "\n";
   }

@@ -9,16 +9,16 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundLibrary.h"
-#include "engine/platform/sdl/SdlAudioOutput.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputScript.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -78,7 +78,8 @@ void DesktopApp::Start(const char* argv0) {
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   audio_ = std::make_unique<engine::AudioMixer>(*engine_);
   if (engine::SdlAudioOutput* out = platform_->audio())
-    out->SetSource([mixer = audio_.get()](float* samples, int frames) { mixer->Mix(samples, frames); });
+    out->SetSource(
+        [mixer = audio_.get()](float* samples, int frames) { mixer->Mix(samples, frames); });
   // Every sound is synthesised before the first frame, not when a scene first names it.
   engine::SoundLibrary::LoadAll();
 
@@ -99,7 +100,8 @@ void DesktopApp::Start(const char* argv0) {
 void DesktopApp::LoadFirstScene() {
   if (!options_.input.empty()) {
     script_ = engine::InputScript::Load(options_.input);
-    engine_->SetInputFeed([this](engine::InputState& in) { script_.Apply(engine::Time::frameCount(), in); });
+    engine_->SetInputFeed(
+        [this](engine::InputState& in) { script_.Apply(engine::Time::frameCount(), in); });
   }
   engine_->scenes().LoadSceneImmediate(engine_->scenes().UseSceneArgument(options_.scene));
 }

@@ -21,7 +21,8 @@ namespace velmaric {
 
 // Everything the desktop game runs on, built in dependency order and torn down in reverse:
 // the window and GL context, the asset set, the engine with its systems (physics, rendering,
-// the UI's pointer events), then the first scene. New systems join in Start() at their place in that order.
+// the UI's pointer events), then the first scene. New systems join in Start() at their place in
+// that order.
 //
 // Failures at start-up throw: engine::SdlError (no video, no GL context), engine::DataError (a
 // broken data file or a missing asset) or StartupError (anything else that stops the game

@@ -20,7 +20,8 @@ class BasePersistentSingleton : public engine::Component {
         T* created = holder->AddComponent<T>();
         if (!instance) instance = created;
         engine::DontDestroyOnLoad(holder);
-        if (!instance) engine::Log::Error("Persistente Singleton Not Available: " + TypeName(typeid(T)));
+        if (!instance)
+          engine::Log::Error("Persistente Singleton Not Available: " + TypeName(typeid(T)));
       }
     }
     return instance;

@@ -101,7 +101,8 @@ float BaseEasing::Ease(EasingType type, float startValue, float endValue, float 
       return b + c * (1.0f - d * d * d * d * std::cos(4.5f * kPi * t));
     case EasingType::EaseInOutElastic:
       // The first bound is compared in double precision, as tuned.
-      if (static_cast<double>(t) < 0.45) return b + c * 8.0f * t * t * t * t * std::sin(9.0f * kPi * t);
+      if (static_cast<double>(t) < 0.45)
+        return b + c * 8.0f * t * t * t * t * std::sin(9.0f * kPi * t);
       if (t < 0.55f) return b + c * (0.5f + 0.75f * std::sin(4.0f * kPi * t));
       return b + c * (1.0f - 8.0f * d * d * d * d * std::sin(9.0f * kPi * t));
     case EasingType::EaseInBounce:
@@ -117,12 +118,14 @@ float BaseEasing::Ease(EasingType type, float startValue, float endValue, float 
   }
 }
 
-glm::vec3 BaseEasing::Ease(EasingType type, const glm::vec3& startValue, const glm::vec3& endValue, float time) {
+glm::vec3 BaseEasing::Ease(EasingType type, const glm::vec3& startValue, const glm::vec3& endValue,
+                           float time) {
   return {Ease(type, startValue.x, endValue.x, time), Ease(type, startValue.y, endValue.y, time),
           Ease(type, startValue.z, endValue.z, time)};
 }
 
-glm::vec2 BaseEasing::Ease(EasingType type, const glm::vec2& startValue, const glm::vec2& endValue, float time) {
+glm::vec2 BaseEasing::Ease(EasingType type, const glm::vec2& startValue, const glm::vec2& endValue,
+                           float time) {
   return {Ease(type, startValue.x, endValue.x, time), Ease(type, startValue.y, endValue.y, time)};
 }
 

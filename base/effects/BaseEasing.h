@@ -48,8 +48,10 @@ class BaseEasing {
   };
 
   static float Ease(EasingType type, float startValue, float endValue, float time);
-  static glm::vec3 Ease(EasingType type, const glm::vec3& startValue, const glm::vec3& endValue, float time);
-  static glm::vec2 Ease(EasingType type, const glm::vec2& startValue, const glm::vec2& endValue, float time);
+  static glm::vec3 Ease(EasingType type, const glm::vec3& startValue, const glm::vec3& endValue,
+                        float time);
+  static glm::vec2 Ease(EasingType type, const glm::vec2& startValue, const glm::vec2& endValue,
+                        float time);
 };
 
 }  // namespace base

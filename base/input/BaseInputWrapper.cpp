@@ -17,11 +17,21 @@ std::optional<BaseTouchData> BaseInputWrapper::GetTouch(int n) {
   d.position = t.position;
   d.fingerIndex = t.fingerId;
   switch (t.phase) {
-    case engine::TouchPhase::Began: d.phase = BaseTouchPhase::began; break;
-    case engine::TouchPhase::Moved: d.phase = BaseTouchPhase::moved; break;
-    case engine::TouchPhase::Stationary: d.phase = BaseTouchPhase::stationary; break;
-    case engine::TouchPhase::Ended: d.phase = BaseTouchPhase::ended; break;
-    default: d.phase = BaseTouchPhase::none; break;
+    case engine::TouchPhase::Began:
+      d.phase = BaseTouchPhase::began;
+      break;
+    case engine::TouchPhase::Moved:
+      d.phase = BaseTouchPhase::moved;
+      break;
+    case engine::TouchPhase::Stationary:
+      d.phase = BaseTouchPhase::stationary;
+      break;
+    case engine::TouchPhase::Ended:
+      d.phase = BaseTouchPhase::ended;
+      break;
+    default:
+      d.phase = BaseTouchPhase::none;
+      break;
   }
   return d;
 }

@@ -56,6 +56,8 @@ float BaseRandomizer::GetCummulativeDistributionHigh(float f) {
   return 1.0f - std::exp(-engine::Random::Range(0.0f, f));
 }
 
-float BaseRandomizer::GetCummulativeDistributionLow(float f) { return std::exp(-engine::Random::Range(0.0f, f)); }
+float BaseRandomizer::GetCummulativeDistributionLow(float f) {
+  return std::exp(-engine::Random::Range(0.0f, f));
+}
 
 }  // namespace base

@@ -63,10 +63,12 @@ void FontSet::AddFontData(const std::string& name, std::vector<uint8_t> bytes) {
 int FontSet::FontFor(uint32_t codepoint) const {
   // CJK punctuation and the full-width forms belong with the CJK text around them: the Latin
   // font has a few of them, drawn narrow, which looks wrong in a Chinese or Japanese line.
-  const bool cjkForm = (codepoint >= 0x3000 && codepoint <= 0x303F) || (codepoint >= 0xFF00 && codepoint <= 0xFFEF);
+  const bool cjkForm =
+      (codepoint >= 0x3000 && codepoint <= 0x303F) || (codepoint >= 0xFF00 && codepoint <= 0xFFEF);
   if (cjkForm) {
     for (size_t i = fonts_.size(); i-- > 1;)
-      if (stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(codepoint)) != 0) return static_cast<int>(i);
+      if (stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(codepoint)) != 0)
+        return static_cast<int>(i);
   }
   for (size_t i = 0; i < fonts_.size(); ++i) {
     if (stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(codepoint)) != 0)

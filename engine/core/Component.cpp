@@ -54,7 +54,9 @@ void Component::InvokeRepeating(std::string name, float delay, float repeatRate,
 
 void Component::CancelInvoke() { Engine::Current().invokes().Cancel(this); }
 
-void Component::CancelInvoke(std::string_view name) { Engine::Current().invokes().Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  Engine::Current().invokes().Cancel(this, name);
+}
 
 bool Component::IsInvoking() const { return invokeCount_ > 0; }
 

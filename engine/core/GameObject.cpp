@@ -22,7 +22,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive() {
-  const bool should = activeSelf_ && !destroyPending_ && scene_ && scene_->loaded() && ParentActive();
+  const bool should =
+      activeSelf_ && !destroyPending_ && scene_ && scene_->loaded() && ParentActive();
   if (should == activeInHierarchy_) return;
   activeInHierarchy_ = should;
   Engine& engine = Engine::Current();

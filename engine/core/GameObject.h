@@ -74,7 +74,8 @@ class GameObject {
   // This object first, then each parent in turn.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
-    for (const GameObject* g = this; g; g = g->transform_.parent() ? g->transform_.parent()->gameObject() : nullptr) {
+    for (const GameObject* g = this; g;
+         g = g->transform_.parent() ? g->transform_.parent()->gameObject() : nullptr) {
       if (!includeInactive && !g->activeInHierarchy_) continue;
       if (T* t = g->GetComponent<T>()) return t;
     }

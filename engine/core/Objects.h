@@ -30,7 +30,9 @@ T* FindObjectOfType() {
 
 inline void Destroy(GameObject* object) { Component::Destroy(object); }
 inline void Destroy(Component* component) { Component::Destroy(component); }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::Current().scenes().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object) {
+  Engine::Current().scenes().DontDestroyOnLoad(object);
+}
 
 // A new empty object at the root of the active scene.
 inline GameObject* CreateGameObject(std::string name) {

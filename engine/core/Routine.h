@@ -137,9 +137,7 @@ template <class Pred>
 struct WaitPredicate {
   Pred predicate;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) noexcept {
-    SetWaitUntil(h, &Call, &predicate);
-  }
+  void await_suspend(Routine::Handle h) noexcept { SetWaitUntil(h, &Call, &predicate); }
   void await_resume() const noexcept {}
 
  private:

@@ -101,8 +101,9 @@ void Scene::DestroyImmediate(GameObject* object) {
   object->transform_.Detach();
 
   // Children go before their parents so no object outlives the one that holds it.
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const std::unique_ptr<GameObject>& o) { return !o->destroyPending_; });
+  auto keep = std::stable_partition(
+      objects_.begin(), objects_.end(),
+      [](const std::unique_ptr<GameObject>& o) { return !o->destroyPending_; });
   std::unordered_set<GameObject*> doomed;
   for (auto it = keep; it != objects_.end(); ++it) doomed.insert(it->release());
   objects_.erase(keep, objects_.end());

@@ -9,7 +9,8 @@
 namespace engine {
 
 SceneManager::SceneManager()
-    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() { UnloadAll(); }
 
@@ -56,7 +57,8 @@ void SceneManager::LoadScene(const std::string& name) {
   pending_ = std::make_unique<Pending>(Pending{name, op, nullptr, false});
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             bool additive) {
   auto op = std::make_shared<AsyncOperation>();
   pending_ = std::make_unique<Pending>(Pending{name, op, nullptr, additive});
   return op;

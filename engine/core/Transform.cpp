@@ -170,7 +170,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     glm::vec3 s = worldScale;
-    for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+    for (int i = 0; i < 3; ++i)
+      s[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     localScale_ = s;
     glm::quat parentRot = newParent ? newParent->rotation() : glm::quat(1, 0, 0, 0);
     localEuler_ = QuatToEuler(glm::inverse(parentRot) * worldRot);

@@ -18,7 +18,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
   return it == factories_.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+bool ComponentRegistry::Has(std::string_view name) const {
+  return factories_.find(name) != factories_.end();
+}
 
 const std::string& ComponentRegistry::NameOf(const Component& component) const {
   return NameOf(typeid(component));

@@ -18,7 +18,8 @@ class ComponentRegistry {
  public:
   template <class T>
   void Register(std::string name) {
-    Add(std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); });
+    Add(std::move(name), std::type_index(typeid(T)),
+        [] { return std::unique_ptr<Component>(new T()); });
   }
 
   // Null for an unknown name.
@@ -29,7 +30,8 @@ class ComponentRegistry {
   const std::string& NameOf(const std::type_info& type) const;
 
  private:
-  void Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> factory);
+  void Add(std::string name, std::type_index type,
+           std::function<std::unique_ptr<Component>()> factory);
 
   std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> factories_;
   std::unordered_map<std::type_index, std::string> names_;

@@ -14,7 +14,8 @@ std::string Compose(const std::string& file, const std::string& path, const std:
 }
 }  // namespace
 
-DataError::DataError(const std::string& file, const std::string& jsonPath, const std::string& problem)
+DataError::DataError(const std::string& file, const std::string& jsonPath,
+                     const std::string& problem)
     : std::runtime_error(Compose(file, jsonPath, problem)), file_(file), path_(jsonPath) {}
 
 std::string EscapePointerKey(const std::string& key) {

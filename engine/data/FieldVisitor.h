@@ -38,7 +38,9 @@ RefSlot MakeRefSlot(T*& field);
 // Something that has designer fields: components and plain records list them once, by their
 // design names, in declaration order.
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
 // Walks designer fields. One list of fields per type drives JSON loading, cloning, the save
 // format and the debug dump; each of those is a visitor.

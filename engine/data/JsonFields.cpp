@@ -64,9 +64,10 @@ void JsonReader::Value(const char* name, int& v) {
   const json* n = Child(name, p);
   if (!n) return;
   if (!n->is_number_integer()) Fail(p, "expected integer");
-  if (n->is_number_unsigned() ? n->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
-                              : (n->get<int64_t>() < std::numeric_limits<int>::min() ||
-                                 n->get<int64_t>() > std::numeric_limits<int>::max()))
+  if (n->is_number_unsigned()
+          ? n->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+          : (n->get<int64_t>() < std::numeric_limits<int>::min() ||
+             n->get<int64_t>() > std::numeric_limits<int>::max()))
     Fail(p, "expected integer in 32-bit range");
   v = static_cast<int>(n->get<int64_t>());
 }
@@ -144,7 +145,8 @@ void JsonReader::Value(const char* name, glm::vec3& v) {
   const json* n = Child(name, p);
   if (!n) return;
   if (!NumberArray(*n, 2, 3)) Fail(p, "expected [x, y, z] or [x, y]");
-  v = glm::vec3((*n)[0].get<float>(), (*n)[1].get<float>(), n->size() > 2 ? (*n)[2].get<float>() : 0.0f);
+  v = glm::vec3((*n)[0].get<float>(), (*n)[1].get<float>(),
+                n->size() > 2 ? (*n)[2].get<float>() : 0.0f);
 }
 
 void JsonReader::Value(const char* name, glm::vec4& v) {
@@ -217,7 +219,9 @@ double ShortestFloat(float value) {
   return static_cast<double>(value);
 }
 
-JsonWriter::JsonWriter(RefEncoder encoder) : encoder_(std::move(encoder)) { stack_.push_back(&root_); }
+JsonWriter::JsonWriter(RefEncoder encoder) : encoder_(std::move(encoder)) {
+  stack_.push_back(&root_);
+}
 
 void JsonWriter::Put(const char* name, ordered_json value) {
   ordered_json* cur = stack_.back();
@@ -240,7 +244,8 @@ void JsonWriter::Value(const char* name, glm::vec3& v) {
   Put(name, ordered_json::array({ShortestFloat(v.x), ShortestFloat(v.y), ShortestFloat(v.z)}));
 }
 void JsonWriter::Value(const char* name, glm::vec4& v) {
-  Put(name, ordered_json::array({ShortestFloat(v.x), ShortestFloat(v.y), ShortestFloat(v.z), ShortestFloat(v.w)}));
+  Put(name, ordered_json::array(
+                {ShortestFloat(v.x), ShortestFloat(v.y), ShortestFloat(v.z), ShortestFloat(v.w)}));
 }
 
 void JsonWriter::Reference(const char* name, const RefSlot& slot) {

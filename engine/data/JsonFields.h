@@ -74,7 +74,8 @@ class JsonReader : public FieldVisitor {
 // through the encoder (null target gives null).
 class JsonWriter : public FieldVisitor {
  public:
-  using RefEncoder = std::function<nlohmann::ordered_json(GameObject* object, Component* component)>;
+  using RefEncoder =
+      std::function<nlohmann::ordered_json(GameObject* object, Component* component)>;
 
   explicit JsonWriter(RefEncoder encoder = {});
 

@@ -34,7 +34,8 @@ struct BuildContext {
   const std::vector<External>* externals = nullptr;
 };
 
-[[noreturn]] void Fail(const BuildContext& ctx, const std::string& pointer, const std::string& problem) {
+[[noreturn]] void Fail(const BuildContext& ctx, const std::string& pointer,
+                       const std::string& problem) {
   throw DataError(ctx.source, pointer.empty() ? "/" : pointer, problem);
 }
 
@@ -50,7 +51,10 @@ void ReadVec3(const BuildContext& ctx, const json& obj, const char* key, const s
   }
   bool ok = it->is_array() && (it->size() == 2 || it->size() == 3) &&
             std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_number(); });
-  if (!ok) Fail(ctx, p, scalarIsUniform ? "expected [x, y, z], [x, y] or a number" : "expected [x, y, z], [x, y] or a Z angle");
+  if (!ok)
+    Fail(ctx, p,
+         scalarIsUniform ? "expected [x, y, z], [x, y] or a number"
+                         : "expected [x, y, z], [x, y] or a Z angle");
   glm::vec3 v((*it)[0].get<float>(), (*it)[1].get<float>(), scalarIsUniform ? 1.0f : 0.0f);
   if (it->size() == 3) v.z = (*it)[2].get<float>();
   out = v;
@@ -58,7 +62,8 @@ void ReadVec3(const BuildContext& ctx, const json& obj, const char* key, const s
 
 GameObject* CloneInto(const GameObject* original, GameObject* parent, Scene& scene, bool activate);
 
-void ReadComponents(BuildContext& ctx, const json& list, const std::string& pointer, GameObject* g) {
+void ReadComponents(BuildContext& ctx, const json& list, const std::string& pointer,
+                    GameObject* g) {
   if (!list.is_array()) Fail(ctx, pointer, "expected array");
   ComponentRegistry& registry = Engine::Current().registry();
   for (size_t i = 0; i < list.size(); ++i) {
@@ -66,9 +71,11 @@ void ReadComponents(BuildContext& ctx, const json& list, const std::string& poin
     std::string p = pointer + "/" + std::to_string(i);
     if (!c.is_object()) Fail(ctx, p, "expected object");
     auto type = c.find("type");
-    if (type == c.end() || !type->is_string()) Fail(ctx, p + "/type", "expected component type name");
+    if (type == c.end() || !type->is_string())
+      Fail(ctx, p + "/type", "expected component type name");
     std::unique_ptr<Component> component = registry.Create(type->get<std::string>());
-    if (!component) Fail(ctx, p + "/type", "unknown component type '" + type->get<std::string>() + "'");
+    if (!component)
+      Fail(ctx, p + "/type", "unknown component type '" + type->get<std::string>() + "'");
     auto enabled = c.find("enabled");
     if (enabled != c.end()) {
       if (!enabled->is_boolean()) Fail(ctx, p + "/enabled", "expected true or false");
@@ -81,10 +88,10 @@ void ReadComponents(BuildContext& ctx, const json& list, const std::string& poin
   }
 }
 
-GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& pointer, GameObject* parent,
-                        bool forceInactive) {
-  static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                "components", "children", "prefab"};
+GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& pointer,
+                        GameObject* parent, bool forceInactive) {
+  static const char* kKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                "scale", "components", "children", "prefab"};
   if (!j.is_object()) Fail(ctx, pointer, "expected object");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
@@ -113,8 +120,9 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
       original = Engine::Current().prefabs().Get(prefabName);
     } catch (const DataError& e) {
       // The broken template names itself; say where it was asked for too.
-      throw DataError(e.file(), e.jsonPath(), std::string(e.what()).substr(e.file().size() + 2) +
-                                                   " (used at " + ctx.source + ": " + pointer + "/prefab)");
+      throw DataError(e.file(), e.jsonPath(),
+                      std::string(e.what()).substr(e.file().size() + 2) + " (used at " +
+                          ctx.source + ": " + pointer + "/prefab)");
     }
     g = CloneInto(original, parent, *ctx.scene, false);
     if (activeIt == j.end()) active = original->activeSelf();
@@ -135,7 +143,8 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
   t.SetLocalEulerAngles(rotation);
   t.SetLocalScale(scale);
 
-  if (auto it = j.find("components"); it != j.end()) ReadComponents(ctx, *it, pointer + "/components", g);
+  if (auto it = j.find("components"); it != j.end())
+    ReadComponents(ctx, *it, pointer + "/components", g);
   if (auto it = j.find("children"); it != j.end()) {
     if (!it->is_array()) Fail(ctx, pointer + "/children", "expected array");
     for (size_t i = 0; i < it->size(); ++i)
@@ -148,17 +157,20 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
 
 // Finds a child by name; two siblings of that name make the path ambiguous.
 GameObject* FindChild(const BuildContext& ctx, const std::vector<GameObject*>& candidates,
-                      const std::string& name, const std::string& path, const std::string& pointer) {
+                      const std::string& name, const std::string& path,
+                      const std::string& pointer) {
   GameObject* found = nullptr;
   for (GameObject* c : candidates) {
     if (c->name != name) continue;
-    if (found) Fail(ctx, pointer, "ambiguous path '" + path + "': several objects named '" + name + "'");
+    if (found)
+      Fail(ctx, pointer, "ambiguous path '" + path + "': several objects named '" + name + "'");
     found = c;
   }
   return found;
 }
 
-GameObject* ResolvePath(const BuildContext& ctx, const std::string& path, const std::string& pointer) {
+GameObject* ResolvePath(const BuildContext& ctx, const std::string& path,
+                        const std::string& pointer) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
@@ -215,14 +227,16 @@ void ResolveRefs(BuildContext& ctx) {
       component = e.component;
     } else if (v.is_object() && ctx.mode == RefMode::Clone && v.contains("$in")) {
       object = ctx.root;
-      for (const json& index : v["$in"]) object = object->transform().GetChild(index.get<size_t>())->gameObject();
+      for (const json& index : v["$in"])
+        object = object->transform().GetChild(index.get<size_t>())->gameObject();
       int c = v.value("c", -1);
       if (c >= 0) component = object->components()[static_cast<size_t>(c)].get();
     } else {
       Fail(ctx, r.pointer, "expected a path string, \"prefab:NAME\" or null");
     }
     if (!r.slot.assign(r.slot.field, object, component))
-      Fail(ctx, r.pointer, "object " + described + " has no component " + ComponentTypeName(r.slot));
+      Fail(ctx, r.pointer,
+           "object " + described + " has no component " + ComponentTypeName(r.slot));
   }
   ctx.refs.clear();
 }
@@ -283,7 +297,8 @@ ordered_json WriteObject(GameObject* g, const JsonWriter::RefEncoder& encoder, b
   }
   o["components"] = std::move(components);
   ordered_json children = ordered_json::array();
-  for (Transform* child : t.children()) children.push_back(WriteObject(child->gameObject(), encoder, dump));
+  for (Transform* child : t.children())
+    children.push_back(WriteObject(child->gameObject(), encoder, dump));
   o["children"] = std::move(children);
   return o;
 }
@@ -332,15 +347,19 @@ void LoadSceneJson(const json& j, const std::string& source, Scene& scene) {
   ctx.mode = RefMode::Scene;
   if (!j.is_object()) Fail(ctx, "", "expected a scene object with \"objects\"");
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "name" && it.key() != "objects") Fail(ctx, "/" + EscapePointerKey(it.key()), "unknown field");
+    if (it.key() != "name" && it.key() != "objects")
+      Fail(ctx, "/" + EscapePointerKey(it.key()), "unknown field");
   auto objects = j.find("objects");
-  if (objects == j.end() || !objects->is_array()) Fail(ctx, "/objects", "expected array of objects");
+  if (objects == j.end() || !objects->is_array())
+    Fail(ctx, "/objects", "expected array of objects");
   for (size_t i = 0; i < objects->size(); ++i)
     BuildObject(ctx, (*objects)[i], "/objects/" + std::to_string(i), nullptr, false);
   ResolveRefs(ctx);
 }
 
-void LoadSceneFile(const std::string& path, Scene& scene) { LoadSceneJson(ReadJsonFile(path), path, scene); }
+void LoadSceneFile(const std::string& path, Scene& scene) {
+  LoadSceneJson(ReadJsonFile(path), path, scene);
+}
 
 GameObject* LoadPrefabJson(const json& j, const std::string& source, Scene& store) {
   BuildContext ctx;
@@ -364,7 +383,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 namespace {
 std::string ScenePath(const GameObject* g) {
   std::string path = g->name;
-  for (const Transform* t = g->transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+  for (const Transform* t = g->transform().parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
   return path;
 }
 

@@ -37,7 +37,9 @@ const std::string& PrefabLibrary::NameOf(const GameObject* root) const {
   return it == names_.end() ? empty : it->second;
 }
 
-bool PrefabLibrary::IsTemplate(const GameObject* object) const { return object->scene() == store_.get(); }
+bool PrefabLibrary::IsTemplate(const GameObject* object) const {
+  return object->scene() == store_.get();
+}
 
 void PrefabLibrary::Clear() {
   store_->Clear();

@@ -22,7 +22,8 @@ std::vector<Entry>& Entries() {
 
 void StateReports::Register(const std::string& name, Reporter reporter) {
   auto& entries = Entries();
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
   if (it != entries.end())
     it->reporter = std::move(reporter);
   else
@@ -31,7 +32,8 @@ void StateReports::Register(const std::string& name, Reporter reporter) {
 
 void StateReports::Unregister(const std::string& name) {
   auto& entries = Entries();
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; }),
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const Entry& e) { return e.name == name; }),
                 entries.end());
 }
 

@@ -51,7 +51,8 @@ InputScript InputScript::Parse(const json& j, const std::string& source) {
   if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
     throw DataError(source, "/events", "expected an array of events");
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "events") throw DataError(source, "/" + EscapePointerKey(it.key()), "unknown field");
+    if (it.key() != "events")
+      throw DataError(source, "/" + EscapePointerKey(it.key()), "unknown field");
   InputScript script;
   const json& list = j["events"];
   for (size_t i = 0; i < list.size(); ++i) {
@@ -64,7 +65,8 @@ InputScript InputScript::Parse(const json& j, const std::string& source) {
         r.Fail(EscapePointerKey(it.key()), "unknown field");
     Event ev;
     ev.frame = r.Int("frame", 1);
-    int kinds = (e.contains("key") ? 1 : 0) + (e.contains("mouse") ? 1 : 0) + (e.contains("touch") ? 1 : 0);
+    int kinds =
+        (e.contains("key") ? 1 : 0) + (e.contains("mouse") ? 1 : 0) + (e.contains("touch") ? 1 : 0);
     if (kinds != 1) r.Fail("", "expected exactly one of \"key\", \"mouse\" or \"touch\"");
     if (const json* k = r.Find("key")) {
       ev.kind = Event::Kind::Key;
@@ -81,10 +83,13 @@ InputScript InputScript::Parse(const json& j, const std::string& source) {
       ev.kind = Event::Kind::Touch;
       ev.button = r.Int("touch", 0);
       const json* phase = r.Find("phase");
-      if (!phase || !phase->is_string()) r.Fail("phase", "expected began, moved, stationary, ended or canceled");
-      auto p = std::find_if(std::begin(kPhases), std::end(kPhases),
-                            [&](const auto& entry) { return phase->get<std::string>() == entry.first; });
-      if (p == std::end(kPhases)) r.Fail("phase", "expected began, moved, stationary, ended or canceled");
+      if (!phase || !phase->is_string())
+        r.Fail("phase", "expected began, moved, stationary, ended or canceled");
+      auto p = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const auto& entry) {
+        return phase->get<std::string>() == entry.first;
+      });
+      if (p == std::end(kPhases))
+        r.Fail("phase", "expected began, moved, stationary, ended or canceled");
       ev.phase = p->second;
     }
     if (const json* pos = r.Find("position")) {

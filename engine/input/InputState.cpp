@@ -66,8 +66,7 @@ void InputState::TouchEvent(int fingerId, TouchPhase phase, glm::vec2 position) 
     return;
   }
   // A touch that began this frame keeps reporting Began so the press is never lost.
-  if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended ||
-      phase == TouchPhase::Canceled)
+  if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
     it->phase = phase;
   it->deltaPosition += position - it->position;
   it->position = position;

@@ -14,10 +14,10 @@ struct Texture;
 struct Sprite {
   std::string name;
   const Texture* texture = nullptr;
-  glm::vec4 uv{0, 0, 1, 1};       // u0, v0, u1, v1; v0 is the top row
-  glm::vec2 pixelSize{0.0f};      // size of the source image in pixels
-  float pixelsPerUnit = 100.0f;   // world units: pixelSize / pixelsPerUnit
-  glm::vec2 pivot{0.5f, 0.5f};    // 0..1 from the bottom left
+  glm::vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1; v0 is the top row
+  glm::vec2 pixelSize{0.0f};     // size of the source image in pixels
+  float pixelsPerUnit = 100.0f;  // world units: pixelSize / pixelsPerUnit
+  glm::vec2 pivot{0.5f, 0.5f};   // 0..1 from the bottom left
 
   glm::vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
 };

@@ -92,7 +92,8 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out) {
   // An insertion sort: stable like std::stable_sort, but without its temporary buffer, so a
   // frame allocates nothing (there are only ever a few canvases).
   for (size_t i = 1; i < out.size(); ++i)
-    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::UpdateAllLayouts() {

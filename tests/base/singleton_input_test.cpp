@@ -46,7 +46,8 @@ TEST_F(SingletonTest, SceneSingletonIsNeverCreated) {
   EXPECT_EQ(LogTexts().back(), "Two Singletons Present : Hub");
   engine::Destroy(hub->gameObject());
   Step();
-  EXPECT_EQ(Hub::Instance(), nullptr) << "the destroyed copy let go, and the second was destroyed too";
+  EXPECT_EQ(Hub::Instance(), nullptr)
+      << "the destroyed copy let go, and the second was destroyed too";
 }
 
 class InputListenerTest : public BaseFixture {
@@ -89,7 +90,8 @@ TEST_F(InputListenerTest, TouchFacadeMapsPhasesAndReportsMissingTouches) {
   EXPECT_EQ(t0->phase, base::BaseTouchPhase::began);
   EXPECT_EQ(t0->fingerIndex, 7);
   EXPECT_EQ(t0->position, glm::vec2(10, 20));
-  EXPECT_EQ(base::BaseInputWrapper::GetTouch(1)->phase, base::BaseTouchPhase::none) << "cancelled is not ended";
+  EXPECT_EQ(base::BaseInputWrapper::GetTouch(1)->phase, base::BaseTouchPhase::none)
+      << "cancelled is not ended";
   EXPECT_FALSE(base::BaseInputWrapper::GetTouch(2).has_value());
   Step();
   EXPECT_EQ(base::BaseInputWrapper::GetTouchCount(), 1);

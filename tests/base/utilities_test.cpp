@@ -30,7 +30,9 @@ TEST(UtilitiesTest, SecondsToTimeStringTable) {
       {59.0f, false, true, false, false, "00:00:59"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BaseUtility::SecondsToTimeString(c.time, c.days, c.hours, c.minutes, c.millis), c.text) << c.time;
+    EXPECT_EQ(BaseUtility::SecondsToTimeString(c.time, c.days, c.hours, c.minutes, c.millis),
+              c.text)
+        << c.time;
 }
 
 class ExtensionsTest : public ::testing::Test {

@@ -21,10 +21,14 @@ namespace enginetest {
 // A headless engine with an empty active scene, stepped frame by frame at the game's 1/30 s.
 class EngineFixture : public ::testing::Test {
  protected:
-  EngineFixture() : engine(platform, 7) { engine::Log::SetEcho(false); engine::Log::Clear(); }
+  EngineFixture() : engine(platform, 7) {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+  }
 
   engine::Scene& scene() { return engine.scenes().activeScene(); }
-  engine::GameObject* Create(const std::string& name, engine::GameObject* parent = nullptr, bool active = true) {
+  engine::GameObject* Create(const std::string& name, engine::GameObject* parent = nullptr,
+                             bool active = true) {
     return scene().CreateGameObject(name, parent, active);
   }
   void Step(int frames = 1, double frameTime = engine::HeadlessPlatform::kFrameTime) {

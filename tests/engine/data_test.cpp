@@ -135,7 +135,8 @@ TEST_F(DataTest, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
        "inline.json: /objects/0/components/0/peer: object 'B' has no component Holder"},
       {R"({"objects": [{"name": "A", "position": [1, "x"]}]})",
        "inline.json: /objects/0/position: expected [x, y, z], [x, y] or a Z angle"},
-      {R"({"objects": [{"name": "A", "colour": 1}]})", "inline.json: /objects/0/colour: unknown field"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})",
+       "inline.json: /objects/0/colour: unknown field"},
       {R"({"objects": [{"components": [{"type": "Holder", "offset": [1]}]}]})",
        "inline.json: /objects/0/components/0/offset: expected [x, y]"},
       {R"({"objects": {}})", "inline.json: /objects: expected array of objects"},
@@ -150,7 +151,8 @@ TEST_F(DataTest, SyntaxErrorsGiveLineAndColumn) {
     engine::ParseJsonText("{\n  \"a\": 1,\n  oops\n}", "broken.json");
     FAIL() << "no error";
   } catch (const DataError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("broken.json: invalid JSON at line 3, column 3", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("broken.json: invalid JSON at line 3, column 3", 0), 0u)
+        << e.what();
   }
 }
 
@@ -217,7 +219,8 @@ TEST_F(DataTest, PrefabFilesLoadOnDemandAndScenesCanPlaceThem) {
   auto* h = placed->GetComponent<Holder>();
   EXPECT_EQ(h->target, placed->transform().Find("Barrel")->gameObject()) << "prefab-relative path";
 
-  EXPECT_EQ(LoadError(R"({"objects": [{"prefab": "missing"}]})").find("prefabs/missing.json: cannot open file"),
+  EXPECT_EQ(LoadError(R"({"objects": [{"prefab": "missing"}]})")
+                .find("prefabs/missing.json: cannot open file"),
             std::string(VELMARIC_SOURCE_ROOT "/tests/fixtures/data/").size())
       << LoadError(R"({"objects": [{"prefab": "missing"}]})");
 }
@@ -242,7 +245,9 @@ TEST_F(DataTest, RecordsSerialiseCompactlyInDeclarationOrderAndReadBack) {
   r.coins = 42;
   r.name = "Ünïcode \"quoted\"";
   std::string text = engine::ToJson(r);
-  EXPECT_EQ(text, R"({"coins":42,"volume":0.1,"name":"Ünïcode \"quoted\"","highscores":[1,2],"sound":true})");
+  EXPECT_EQ(
+      text,
+      R"({"coins":42,"volume":0.1,"name":"Ünïcode \"quoted\"","highscores":[1,2],"sound":true})");
   SaveRecord back;
   back.coins = 0;
   back.highscores.clear();

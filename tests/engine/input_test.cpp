@@ -58,13 +58,15 @@ TEST(InputScriptTest, MalformedEventsNameTheirPlace) {
   const Case cases[] = {
       {R"({"events": [{"frame": 0, "key": "A", "down": true}]})",
        "input.json: /events/0/frame: expected whole number of at least 1"},
-      {R"({"events": [{"frame": 1, "key": "Hyper", "down": true}]})", "input.json: /events/0/key: unknown key \"Hyper\""},
+      {R"({"events": [{"frame": 1, "key": "Hyper", "down": true}]})",
+       "input.json: /events/0/key: unknown key \"Hyper\""},
       {R"({"events": [{"frame": 1, "key": "A"}]})", "input.json: /events/0/down: missing"},
       {R"({"events": [{"frame": 1, "touch": 0, "phase": "tapped", "position": [1, 2]}]})",
        "input.json: /events/0/phase: expected began, moved, stationary, ended or canceled"},
       {R"({"events": [{"frame": 1, "key": "A", "mouse": 0, "down": true}]})",
        "input.json: /events/0: expected exactly one of \"key\", \"mouse\" or \"touch\""},
-      {R"({"events": [{"frame": 1, "key": "A", "down": true, "when": 3}]})", "input.json: /events/0/when: unknown field"},
+      {R"({"events": [{"frame": 1, "key": "A", "down": true, "when": 3}]})",
+       "input.json: /events/0/when: unknown field"},
       {R"({"evnets": []})", "input.json: /events: expected an array of events"},
   };
   for (const Case& c : cases) EXPECT_EQ(ScriptError(c.json), c.message) << c.json;
@@ -77,8 +79,10 @@ class Probe : public engine::Component {
  public:
   std::vector<std::string>* journal = nullptr;
   void Update() override {
-    if (engine::Input::GetKeyDown(Key::RightArrow)) journal->push_back("down@" + std::to_string(engine::Time::frameCount()));
-    if (engine::Input::GetKeyUp(Key::RightArrow)) journal->push_back("up@" + std::to_string(engine::Time::frameCount()));
+    if (engine::Input::GetKeyDown(Key::RightArrow))
+      journal->push_back("down@" + std::to_string(engine::Time::frameCount()));
+    if (engine::Input::GetKeyUp(Key::RightArrow))
+      journal->push_back("up@" + std::to_string(engine::Time::frameCount()));
     if (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == TouchPhase::Began)
       journal->push_back("touch@" + std::to_string(engine::Time::frameCount()));
   }

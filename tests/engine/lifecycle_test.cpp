@@ -122,8 +122,8 @@ TEST_F(LifecycleTest, DestroyDuringIterationKeepsTheFrameIntactAndFreesAtItsEnd)
     trigger->action = nullptr;
   };
   StepFixed();
-  EXPECT_EQ(j, (Journal{"B.FixedUpdate", "BChild.FixedUpdate", "B.Update", "BChild.Update", "B.OnDisable",
-                        "BChild.OnDisable", "B.OnDestroy", "BChild.OnDestroy"}));
+  EXPECT_EQ(j, (Journal{"B.FixedUpdate", "BChild.FixedUpdate", "B.Update", "BChild.Update",
+                        "B.OnDisable", "BChild.OnDisable", "B.OnDestroy", "BChild.OnDestroy"}));
   EXPECT_EQ(scene().objectCount(), 1u);
   j.clear();
   StepFixed();
@@ -139,8 +139,8 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
   j.clear();
   engine::Destroy(r);
   StepFixed();
-  EXPECT_EQ(j, (Journal{"G.FixedUpdate", "Other.FixedUpdate", "G.Update", "Other.Update", "G.OnDisable",
-                        "G.OnDestroy"}));
+  EXPECT_EQ(j, (Journal{"G.FixedUpdate", "Other.FixedUpdate", "G.Update", "Other.Update",
+                        "G.OnDisable", "G.OnDestroy"}));
   EXPECT_EQ(g->components().size(), 1u);
 }
 

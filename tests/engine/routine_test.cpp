@@ -92,7 +92,8 @@ TEST_F(RoutineTest, NestedRoutinesRunToTheirEndInsideTheOuterOne) {
   Step();
   EXPECT_EQ(journal.back(), "inner:1");
   Step();
-  EXPECT_EQ(journal, (Journal{"outer:begin", "inner:0", "inner:1", "outer:after-inner", "inner:0"}));
+  EXPECT_EQ(journal,
+            (Journal{"outer:begin", "inner:0", "inner:1", "outer:after-inner", "inner:0"}));
   Step();
   EXPECT_EQ(journal.back(), "outer:end");
   EXPECT_EQ(s->runningRoutineCount(), 0);

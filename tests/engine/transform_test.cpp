@@ -9,8 +9,8 @@ namespace {
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
   if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                       << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 class TransformTest : public EngineFixture {};
@@ -47,7 +47,8 @@ TEST_F(TransformTest, RotationAboutYFoldsTheXAxisInDepth) {
 }
 
 TEST_F(TransformTest, EulerAnglesSurviveTheQuaternionRoundTrip) {
-  const glm::vec3 cases[] = {{0, 0, 0}, {0, 0, 45}, {30, 0, 0}, {0, 60, 0}, {10, 20, 30}, {80, 170, 300}};
+  const glm::vec3 cases[] = {{0, 0, 0},  {0, 0, 45},   {30, 0, 0},
+                             {0, 60, 0}, {10, 20, 30}, {80, 170, 300}};
   for (const glm::vec3& e : cases) {
     glm::quat q = engine::EulerToQuat(e);
     glm::quat back = engine::EulerToQuat(engine::QuatToEuler(q));

@@ -6,7 +6,8 @@
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(std::unique_ptr<PreferenceBackend> preferences)
-    : preferences_(preferences ? std::move(preferences) : std::make_unique<MemoryPreferenceBackend>()) {}
+    : preferences_(preferences ? std::move(preferences)
+                               : std::make_unique<MemoryPreferenceBackend>()) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-
 // The backend of tests, bots and the simulator: a simulated clock that only moves when told,
 // no window, no sound, no sleeping. The same inputs and seed give the same run, frame for frame.
 class HeadlessPlatform : public Platform {
@@ -29,7 +28,10 @@ class HeadlessPlatform : public Platform {
   void SetDeviceLanguage(std::string code) { language_ = std::move(code); }
   void SetPersistentDataPath(std::string path);
   void SetScreenSize(glm::ivec2 size) { screen_ = size; }
-  void SetSafeArea(glm::vec4 area) { safeArea_ = area; hasSafeArea_ = true; }
+  void SetSafeArea(glm::vec4 area) {
+    safeArea_ = area;
+    hasSafeArea_ = true;
+  }
 
   double Now() override { return clock_; }
   void PollEvents(InputState& input) override;
