@@ -1,6 +1,7 @@
 #include "game/stages/StageBase.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
@@ -14,9 +15,15 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/MatchData.h"
+#include "game/flow/Rounding.h"
+#include "game/flow/TutorialData.h"
+#include "game/stages/EnemyPatternList.h"
 #include "game/stages/ShipBase.h"
+#include "game/stages/Utils.h"
 #include "game/ui/UILogic.h"
+#include "game/ui/TutorialPanel.h"
 
 namespace game {
 
@@ -44,6 +51,7 @@ void PlayStageSwitch() {
 void StageBase::Fields(engine::FieldVisitor& v) {
   v("stageType", stageType);
   v("ship", ship);
+  v("enemyPatterns", enemyPatterns);
   v("background", background);
   v("airParticles", airParticles);
 }
@@ -53,6 +61,11 @@ void StageBase::ResetStage() {
   stageData->usedEnemyGroups.clear();
   stageData->usedEnemyCategories.clear();
   stageData->usedEnemyTemplates.clear();
+  // The order stays for the run: it breaks the ties of the pattern choice.
+  if (EnemyPatternList* list = enemyPatterns.get()) {
+    Utils::ShufflePatternsList(list->patterns);
+    Utils::ShufflePatternsList(list->specialPatterns);
+  }
   CleanStage();
 }
 
@@ -184,11 +197,331 @@ engine::Routine StageBase::WaitToStartWave() {
   co_await engine::Wait(0.5f);
 }
 
-// The tutorial steps of each stage fill this in; a stage without pending steps goes on at once.
-engine::Routine StageBase::ShowTutorials() { co_return; }
+// Plays the steps of this stage that the run has not completed, in their fixed order. Stopping
+// the wave routine (cleaning, a forced end, quitting) cuts a step short before it completes,
+// so its flag stays clear and the step plays again at the next start of the stage.
+engine::Routine StageBase::ShowTutorials() {
+  // Every start begins with an empty spawn queue, tutorial or not.
+  stageData->enemiesToAdd.clear();
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !match || !match->tutorialData) co_return;
+  TutorialData& tutorial = *match->tutorialData;
+  TutorialPanel* panel = hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
 
-// The wave logic fills this in; a stage with no pattern spawns nothing and wraps up at once.
-engine::Routine StageBase::SpawnEnemies() { co_return; }
+  if (stageType != StageType::MAIN) {
+    bool TutorialData::*flag = nullptr;
+    if (stageType == StageType::CIRCLE) flag = &TutorialData::stageCircleCompleted;
+    if (stageType == StageType::DODGE) flag = &TutorialData::stageDodgeCompleted;
+    if (stageType == StageType::MIRROR) flag = &TutorialData::stageMirrorCompleted;
+    if (!flag || tutorial.*flag) co_return;
+    if (panel) {
+      if (stageType == StageType::CIRCLE) panel->ShowCirclePanel();
+      if (stageType == StageType::DODGE) panel->ShowDodgePanel();
+      if (stageType == StageType::MIRROR) panel->ShowMirrorPanel();
+    }
+    co_await engine::Wait(hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
+    // Presses since the stage was cleaned count, those of its first half second included.
+    while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(flag);
+    co_return;
+  }
+
+  if (!tutorial.stageMainHoldCompleted) {
+    if (panel) panel->ShowMainHoldPanel();
+    co_await engine::Wait(8.0f);
+    CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainShootCompleted) {
+    if (panel) panel->ShowMainShootPanel();
+    co_await SpawnTutorialPattern(EnemyPatternFilter::SHOOT_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainShootCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainShieldCompleted) {
+    if (panel) panel->ShowMainShieldPanel();
+    co_await SpawnTutorialPattern(EnemyPatternFilter::SHIELD_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainShieldCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainBarsCompleted) {
+    if (panel) panel->ShowMainBarsPanel();
+    co_await engine::Wait(8.0f);
+    CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  const int lastSubLevel = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
+  if (!tutorial.stageMainChargeCompleted && match->match_subLevel == lastSubLevel) {
+    if (panel) panel->ShowMainChargePanel();
+    co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainChargeCompleted);
+    RemoveActiveProps(true);
+    co_await engine::Wait(1.0f);
+  }
+  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+}
+
+// A pattern list without a pattern for the filter is a data slip: the step then has no enemy
+// to wait for and ends at once, so the run is never stuck on it.
+engine::Routine StageBase::SpawnTutorialPattern(EnemyPatternFilter filter) {
+  const EnemyPattern* ep = GetEnemyPattern(0, filter);
+  if (ep) co_await SpawnPattern(ep);
+}
+
+// The run record always takes the flag; the saved record only the first time ever, so a later
+// tutorial run replays the steps without writing the save again.
+void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
+  LevelLogic* logic = Logic();
+  MatchData* match = Match();
+  if (match && match->tutorialData) match->tutorialData.get()->*flag = true;
+  if (logic && logic->globalData && !(logic->globalData->tutorialData.*flag)) {
+    logic->globalData->tutorialData.*flag = true;
+    logic->globalData->SaveGlobalData();
+  }
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+}
+
+namespace {
+
+// The main stage's last sublevel places the level's rune; the wave logic counts on four
+// sublevels, which the configuration check enforces.
+constexpr int kRuneSubLevel = 3;
+
+struct RuneSubLevelFilters {
+  EnemyPatternFilter rune;
+  EnemyPatternFilter fill;
+};
+
+RuneSubLevelFilters FiltersOf(const MatchData& match) {
+  using F = EnemyPatternFilter;
+  if (!match.tutorialData || !match.tutorialData->firstLevelCompleted)
+    return {F::RUNE_TUTORIAL, F::RUNE_FILL_TUTORIAL};
+  const int level = match.match_level;
+  if (level >= 5) return {F::RUNE_NORMAL_5, F::RUNE_FILL_NORMAL_5};
+  if (level == 4) {
+    if (match.match_style == StyleType::INFINITE) return {F::RUNE_NORMAL_4, F::RUNE_FILL_NORMAL_4};
+    return {F::RUNE_BOSS, F::RUNE_FILL_BOSS};
+  }
+  static constexpr RuneSubLevelFilters kByLevel[] = {
+      {F::RUNE_NORMAL_0, F::RUNE_FILL_NORMAL_0},
+      {F::RUNE_NORMAL_1, F::RUNE_FILL_NORMAL_1},
+      {F::RUNE_NORMAL_2, F::RUNE_FILL_NORMAL_2},
+      {F::RUNE_NORMAL_3, F::RUNE_FILL_NORMAL_3},
+  };
+  return kByLevel[std::max(level, 0)];
+}
+
+int UsageOf(const std::map<int, int>& used, int key) {
+  auto it = used.find(key);
+  return it == used.end() ? 0 : it->second;
+}
+
+// Group first, then category, then template; a full tie is not "less".
+bool LessUsed(const EnemyPattern& a, const EnemyPattern& b, const StageData& data) {
+  const int ga = UsageOf(data.usedEnemyGroups, a.g), gb = UsageOf(data.usedEnemyGroups, b.g);
+  if (ga != gb) return ga < gb;
+  const int ca = UsageOf(data.usedEnemyCategories, a.c), cb = UsageOf(data.usedEnemyCategories, b.c);
+  if (ca != cb) return ca < cb;
+  return UsageOf(data.usedEnemyTemplates, a.t) < UsageOf(data.usedEnemyTemplates, b.t);
+}
+
+// The i-th enemy of a group is due at w + b * i of the pattern time.
+void QueueGroups(const EnemyPatternList& list, const EnemyPattern& pattern, bool infiniteLoop,
+                 int value, bool persistent, std::vector<EnemyToAdd>& queue) {
+  for (const WaveEnemyData& group : pattern.e) {
+    for (int i = 0; i < group.c; ++i) {
+      EnemyToAdd request;
+      request.enemyBase = list.enemies[static_cast<size_t>(group.e)];
+      request.path = group.p >= 0 ? &list.paths[static_cast<size_t>(group.p)] : nullptr;
+      request.infinteLoop = infiniteLoop;
+      request.value = value;
+      request.time = i == 0 ? group.w : group.w + group.b * static_cast<float>(i);
+      request.isPersistent = persistent;
+      queue.push_back(request);
+    }
+  }
+}
+
+int CoinsOf(const EnemyBase* enemy, const ConfigLevel& config) {
+  if (!enemy) return 0;
+  std::optional<EnemyData> data = config.GetEnemyData(enemy->type);
+  return data ? data->coins : 0;
+}
+
+}  // namespace
+
+const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter filter) {
+  LevelHub* hub = LevelHub::Instance();
+  EnemyPatternList* list = enemyPatterns.get();
+  if (!list || !stageData || !hub || !hub->configLevel) return nullptr;
+  const ConfigLevel& config = *hub->configLevel;
+
+  const std::vector<EnemyPattern>& candidates =
+      filter == EnemyPatternFilter::LEVEL_NORMAL ? list->patterns : list->specialPatterns;
+  // In float, as the difficulties were tuned: the window spans the last 3 intensity units.
+  const float k = static_cast<float>(list->maxDifficulty - list->minDifficulty) /
+                  static_cast<float>(config.game_maxIntensity - config.game_minIntensity);
+  const float minDifficulty = static_cast<float>(list->minDifficulty);
+  const float hi = k * static_cast<float>(intensity - config.game_minIntensity) + minDifficulty;
+  const float lo = k * static_cast<float>(intensity - 3 - config.game_minIntensity) + minDifficulty;
+
+  const EnemyPattern* choice = nullptr;
+  for (const EnemyPattern& pattern : candidates) {
+    if (pattern.f != filter) continue;
+    if (intensity != 0) {
+      const float d = static_cast<float>(pattern.d);
+      if (d < lo || d > hi) continue;
+    }
+    if (!choice || LessUsed(pattern, *choice, *stageData)) choice = &pattern;
+  }
+  if (!choice) return intensity >= 4 ? GetEnemyPattern(intensity - 3, filter) : nullptr;
+
+  ++stageData->usedEnemyGroups[choice->g];
+  ++stageData->usedEnemyCategories[choice->c];
+  ++stageData->usedEnemyTemplates[choice->t];
+  return choice;
+}
+
+int StageBase::GetPatternCount(int intensity) const {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->configLevel) return 0;
+  const ConfigLevel& config = *hub->configLevel;
+  int minCount = 0, maxCount = 0;
+  switch (stageType) {
+    case StageType::MAIN:
+      minCount = config.mainParams.minPatternCount;
+      maxCount = config.mainParams.maxPatternCount;
+      break;
+    case StageType::DODGE:
+      minCount = config.dodgeParams.minPatternCount;
+      maxCount = config.dodgeParams.maxPatternCount;
+      break;
+    case StageType::MIRROR:
+      minCount = config.mirrorParams.minPatternCount;
+      maxCount = config.mirrorParams.maxPatternCount;
+      break;
+    case StageType::CIRCLE:
+      minCount = config.circleParams.minPatternCount;
+      maxCount = config.circleParams.maxPatternCount;
+      break;
+  }
+  // Rounded, the share of the maximum intensity is 0 up to one half and 1 above: a step.
+  const float share = static_cast<float>(intensity) / static_cast<float>(config.game_maxIntensity);
+  const double t = std::clamp(Rounding::HalfEven(share), 0.0, 1.0);
+  int count = Rounding::HalfEvenInt(minCount + (maxCount - minCount) * t);
+  const MatchData* match = Match();
+  // The fixed factor of the design; oneDimension_extraMainPatterns is not read.
+  if (match && match->match_style == StyleType::ONEDIMENSION) count = Rounding::HalfEvenInt(count * 1.5);
+  if (match && match->match_subLevel == kRuneSubLevel) return 100;
+  return count;
+}
+
+engine::Routine StageBase::SpawnEnemies() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->configLevel || !match || !stageData) co_return;
+  const ConfigLevel& config = *hub->configLevel;
+
+  match->UpdateIntensity();
+  // The visit keeps what it starts with, whatever the record does meanwhile.
+  const int intensity = match->match_intensity;
+  const bool runeSubLevel = match->match_subLevel == kRuneSubLevel;
+  const RuneSubLevelFilters filters = FiltersOf(*match);
+  bool noRune = false;
+  if (stageType == StageType::MAIN) {
+    if (match->match_subLevel <= 2) {
+      // The level caption shows for this long; it joins here together with the HUD.
+      co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
+    } else {
+      const size_t queued = stageData->enemiesToAdd.size();
+      SpawnRune();
+      // Without a rune nothing could end the endless fill stream, so the rune sublevel then
+      // draws no fill pattern: the visit is over at once and the wrap-up moves the run on,
+      // as after a cleared stage. The pattern check of the build makes this a fallback only.
+      noRune = stageData->enemiesToAdd.size() == queued;
+    }
+  }
+
+  std::vector<const EnemyPattern*> visit;
+  stageData->totalCoins = 0;
+  const int count = noRune ? 0 : GetPatternCount(intensity);
+  for (int i = 0; i < count; ++i) {
+    const EnemyPattern* pattern =
+        runeSubLevel ? GetEnemyPattern(0, filters.fill)
+                     : GetEnemyPattern(intensity, EnemyPatternFilter::LEVEL_NORMAL);
+    if (pattern) {
+      visit.push_back(pattern);
+      for (const WaveEnemyData& group : pattern->e)
+        stageData->totalCoins +=
+            group.c * CoinsOf(enemyPatterns->enemies[static_cast<size_t>(group.e)], config);
+    }
+    // One pick a frame: a rune sublevel's hundred picks would be a stall in one.
+    co_await engine::Wait(0.001f);
+  }
+
+  for (const EnemyPattern* pattern : visit) {
+    SwitchedPattern();
+    co_await SpawnPattern(pattern);
+    while (stageData->waitForEnemiesToStartPattern && !stageData->activeEnemies.empty())
+      co_await engine::Wait(0.1f);
+    RemoveActiveProps(false);
+    co_await engine::Wait(stageData->waitTimeAfterEachPattern);
+  }
+}
+
+engine::Routine StageBase::SpawnPattern(const EnemyPattern* ep) {
+  EnemyPatternList* list = enemyPatterns.get();
+  if (!ep || !list || !stageData) co_return;
+  QueueGroups(*list, *ep, ep->f != EnemyPatternFilter::LEVEL_NORMAL, ep->v, false,
+              stageData->enemiesToAdd);
+  stageData->patternTime = 0.0f;
+
+  while (!stageData->enemiesToAdd.empty()) {
+    // Walked by index and copied out: a spawner may queue more while it spawns.
+    const float now = stageData->patternTime;
+    for (size_t i = 0; i < stageData->enemiesToAdd.size(); ++i) {
+      const EnemyToAdd request = stageData->enemiesToAdd[i];
+      if (request.time > now) continue;
+      spawned_.clear();
+      SpawnEnemy(request.enemyBase, request.path, request.infinteLoop, request.value, spawned_);
+      ++stageData->spawnedEnemies;
+      for (EnemyBase* enemy : spawned_) {
+        if (!enemy) continue;
+        if (enemy->enemyData.isProp) {
+          AddProp(enemy);
+          enemy->TransitionPiecesIn();
+        } else {
+          AddEnemy(enemy);
+        }
+        if (request.isPersistent) enemy->enemyData.isPersistent = true;
+      }
+    }
+    spawned_.clear();
+    std::vector<EnemyToAdd>& queue = stageData->enemiesToAdd;
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [now](const EnemyToAdd& r) { return r.time <= now; }),
+                queue.end());
+    co_await engine::Wait(0.01f);
+  }
+}
+
+void StageBase::SpawnRune() {
+  MatchData* match = Match();
+  EnemyPatternList* list = enemyPatterns.get();
+  if (!match || !list || !stageData) return;
+  const EnemyPattern* rune = GetEnemyPattern(0, FiltersOf(*match).rune);
+  // Rune coins stay out of totalCoins: the rune ends the level instead of paying.
+  if (rune) QueueGroups(*list, *rune, false, 0, true, stageData->enemiesToAdd);
+}
+
+void StageBase::SpawnEnemy(EnemyBase* /*enemyBase*/, const EnemyPath* /*path*/,
+                           bool /*infiniteLoop*/, int /*value*/,
+                           std::vector<EnemyBase*>& /*spawned*/) {}
 
 engine::Routine StageBase::WrapUpStage() {
   // Props, coins and queued spawns do not hold the stage open.

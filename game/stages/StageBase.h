@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/stages/EnemyPatternFilter.h"
+#include "game/stages/EnemyPatternListRef.h"
 #include "game/stages/StageData.h"
 #include "game/stages/StageType.h"
 
@@ -15,7 +18,10 @@ namespace game {
 
 class CoinBase;
 class EnemyBase;
+class EnemyPath;
+class EnemyPattern;
 class ShipBase;
+class TutorialData;
 
 // What the four stages share: the stage record, start, end and cleaning, the wave routine that
 // runs a stage from its start to its end, the bookkeeping of what is on the field, the two
@@ -28,6 +34,8 @@ class StageBase : public engine::Component {
  public:
   StageType stageType = StageType::MAIN;
   ShipBase* ship = nullptr;
+  // "enemyPatterns": "main" reads data/patterns/main.json; none spawns nothing.
+  EnemyPatternListRef enemyPatterns;
   // The stage's backdrop; it enters when the stage starts and leaves when it is cleaned.
   engine::GameObject* background = nullptr;
   engine::ParticleSystem* airParticles = nullptr;
@@ -48,9 +56,20 @@ class StageBase : public engine::Component {
   void Update() override;
   virtual engine::Routine WaitToStartWave();
   virtual engine::Routine ShowTutorials();
+  // Draws up the visit's patterns and plays them one after another.
   virtual engine::Routine SpawnEnemies();
+  // Queues one pattern's enemies and serves the queue until it is empty. The pattern belongs
+  // to enemyPatterns, which outlives the routine.
+  virtual engine::Routine SpawnPattern(const EnemyPattern* ep);
   virtual engine::Routine WrapUpStage();
+  // Queues the rune sublevel's rune enemies; the first pattern of the visit serves them.
+  virtual void SpawnRune();
   virtual void SwitchedPattern() {}
+  // Creates the enemies of one spawn request and appends them to spawned, which the caller
+  // hands over empty and reuses, so that serving the queue allocates nothing once warm. Each
+  // stage spawns its own way; the base has no field to put an enemy on and spawns none.
+  virtual void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
+                          int value, std::vector<EnemyBase*>& spawned);
   virtual void PressLeft();
   virtual void PressRight();
   virtual void HoldLeft() {}
@@ -65,11 +84,23 @@ class StageBase : public engine::Component {
   void RemoveProp(EnemyBase* prop);
   void RemoveActiveProps(bool removePersistent);
   engine::Routine UpdateWaves();
+  // Picks one pattern of the filter, the least used of those whose difficulty fits the last 3
+  // intensity units (intensity 0: no window), and counts the choice; none when nothing fits.
+  const EnemyPattern* GetEnemyPattern(int intensity, EnemyPatternFilter filter);
+  // Patterns of a visit at this intensity: a step from minPatternCount to maxPatternCount.
+  int GetPatternCount(int intensity) const;
 
   bool stageStarted() const { return stageData && stageData->stageStarted; }
 
+ private:
+  // Handed to SpawnEnemy, kept for its capacity.
+  std::vector<EnemyBase*> spawned_;
+
  protected:
   StageBase() = default;
+  // Runs the tutorial pattern of a filter until all of its enemies are spawned.
+  virtual engine::Routine SpawnTutorialPattern(EnemyPatternFilter filter);
+  void CompleteTutorialStep(bool TutorialData::*flag);
 };
 
 }  // namespace game

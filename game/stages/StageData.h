@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "game/stages/EnemyToAdd.h"
+
 namespace game {
 
 class CoinBase;
@@ -10,8 +12,8 @@ class EnemyBase;
 
 // What one stage knows while it runs: the buttons, whether it is live, the pattern bookkeeping
 // and everything it has on the field. The stage owns it for the whole run; cleaning a stage
-// resets the button and live flags but keeps the usage counters, which only a run start clears.
-// The spawn queue of the wave logic joins this record together with the wave data.
+// resets the button and live flags but keeps the usage counters, which only a run start clears,
+// and the spawn queue, which the next visit's tutorial step replaces.
 class StageData {
  public:
   bool leftPressed = false;
@@ -31,6 +33,8 @@ class StageData {
   std::vector<EnemyBase*> activeProps;
   std::vector<CoinBase*> activeCoins;
   float patternTime = 0.0f;
+  // Spawn requests in queue order; the wave logic serves them as pattern time passes.
+  std::vector<EnemyToAdd> enemiesToAdd;
 };
 
 }  // namespace game

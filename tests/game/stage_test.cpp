@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/TutorialData.h"
 #include "game/ui/GameOverPanel.h"
 
 namespace gametest {
@@ -25,6 +26,16 @@ class StageTest : public LevelFixture {
     auto* e = scene().CreateGameObject(name)->AddComponent<FakeEnemy>();
     e->enemyData.isPersistent = persistent;
     return e;
+  }
+  // The tutorial run would otherwise play its steps before the stage gets to its waves.
+  void CompleteAllTutorialSteps() {
+    game::TutorialData& t = *match().tutorialData;
+    for (bool game::TutorialData::*flag :
+         {&game::TutorialData::stageMainHoldCompleted, &game::TutorialData::stageMainShootCompleted,
+          &game::TutorialData::stageMainShieldCompleted, &game::TutorialData::stageMainBarsCompleted,
+          &game::TutorialData::stageMainChargeCompleted, &game::TutorialData::stageDodgeCompleted,
+          &game::TutorialData::stageMirrorCompleted, &game::TutorialData::stageCircleCompleted})
+      t.*flag = true;
   }
   // Frames of 1/30 s for the given scaled seconds.
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 30.0 + 0.5)); }
@@ -72,6 +83,7 @@ TEST_F(StageTest, ButtonsCountOnlyOnAStartedStage) {
 
 TEST_F(StageTest, TheWrapUpWaitsForTheEnemiesNotForPropsAndHandsOverToTheNextStage) {
   StartLevel("en");  // the tutorial run: the main stage is live and goes to the circle stage
+  CompleteAllTutorialSteps();
   game::StageBase* stage = logic->mainStage;
   FakeEnemy* enemy = MakeEnemy("Enemy");
   FakeEnemy* rune = MakeEnemy("Rune", true);
@@ -172,7 +184,8 @@ TEST_F(StageTest, AOneDimensionRunGoesFromMainStageToMainStage) {
   StartLevel("en");
   match().match_style = StyleType::ONEDIMENSION;
   match().isTutorial = false;
-  StepSeconds(3.0);  // wait, no waves, wrap-up, next stage
+  CompleteAllTutorialSteps();
+  StepSeconds(5.0);  // wait, the level caption, no waves, wrap-up, next stage
   EXPECT_EQ(logic->currentStage, logic->mainStage);
   EXPECT_EQ(match().match_subLevel, 1);
   EXPECT_TRUE(logic->mainStage->gameObject()->activeSelf());

@@ -150,18 +150,19 @@ TEST_F(UILogicTest, EachShowLeavesOnePanelUpAndOnlyPauseAndLevelSpareTheTutorial
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    u->tutorialPanel->Show(true, u->tutorialPanel->GetStageDodgePanel());
+    // Clearing the tutorial panel takes its overlays away; the panel itself stays on.
+    u->tutorialPanel->ShowDodgePanel();
     c.show();
     Step(30);  // the leaves run out
     EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.expectShown});
-    EXPECT_EQ(u->tutorialPanel->IsShown(), c.tutorialKept);
+    EXPECT_EQ(u->tutorialPanel->stageDodgePanel->activeSelf(), c.tutorialKept);
   }
-  ui->tutorialPanel->Show(true, ui->tutorialPanel->GetStageDodgePanel());
+  ui->tutorialPanel->ShowDodgePanel();
   ui->ShowGameOverPanel(false);
   Step(30);
   EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{ui->gameOverPanel});
   EXPECT_FALSE(ui->gameOverPanel->victory);
-  EXPECT_FALSE(ui->tutorialPanel->IsShown());
+  EXPECT_FALSE(ui->tutorialPanel->stageDodgePanel->activeSelf());
 }
 
 TEST_F(UILogicTest, InitLeavesEveryPanelOffAndTheCoversOn) {
