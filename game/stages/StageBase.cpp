@@ -325,7 +325,8 @@ int UsageOf(const std::map<int, int>& used, int key) {
 bool LessUsed(const EnemyPattern& a, const EnemyPattern& b, const StageData& data) {
   const int ga = UsageOf(data.usedEnemyGroups, a.g), gb = UsageOf(data.usedEnemyGroups, b.g);
   if (ga != gb) return ga < gb;
-  const int ca = UsageOf(data.usedEnemyCategories, a.c), cb = UsageOf(data.usedEnemyCategories, b.c);
+  const int ca = UsageOf(data.usedEnemyCategories, a.c),
+            cb = UsageOf(data.usedEnemyCategories, b.c);
   if (ca != cb) return ca < cb;
   return UsageOf(data.usedEnemyTemplates, a.t) < UsageOf(data.usedEnemyTemplates, b.t);
 }
@@ -416,7 +417,8 @@ int StageBase::GetPatternCount(int intensity) const {
   int count = Rounding::HalfEvenInt(minCount + (maxCount - minCount) * t);
   const MatchData* match = Match();
   // The fixed factor of the design; oneDimension_extraMainPatterns is not read.
-  if (match && match->match_style == StyleType::ONEDIMENSION) count = Rounding::HalfEvenInt(count * 1.5);
+  if (match && match->match_style == StyleType::ONEDIMENSION)
+    count = Rounding::HalfEvenInt(count * 1.5);
   if (match && match->match_subLevel == kRuneSubLevel) return 100;
   return count;
 }
@@ -435,7 +437,8 @@ engine::Routine StageBase::SpawnEnemies() {
   bool noRune = false;
   if (stageType == StageType::MAIN) {
     if (match->match_subLevel <= 2) {
-      // The level caption shows for this long; it joins here together with the HUD.
+      // The level caption's time. The HUD's ShowLevelText before the wait and HideLevelText
+      // after it join here with the HUD.
       co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
     } else {
       const size_t queued = stageData->enemiesToAdd.size();

@@ -68,8 +68,8 @@ class StageBase : public engine::Component {
   // Creates the enemies of one spawn request and appends them to spawned, which the caller
   // hands over empty and reuses, so that serving the queue allocates nothing once warm. Each
   // stage spawns its own way; the base has no field to put an enemy on and spawns none.
-  virtual void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
-                          int value, std::vector<EnemyBase*>& spawned);
+  virtual void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
+                          std::vector<EnemyBase*>& spawned);
   virtual void PressLeft();
   virtual void PressRight();
   virtual void HoldLeft() {}

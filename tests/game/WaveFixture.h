@@ -6,8 +6,8 @@
 
 #include "GameFixture.h"
 #include "engine/core/Routine.h"
-#include "engine/data/PrefabLibrary.h"
 #include "engine/data/JsonFields.h"
+#include "engine/data/PrefabLibrary.h"
 #include "game/config/ConfigLevel.h"
 #include "game/config/ConfigUI.h"
 #include "game/enemies/EnemyBase.h"

@@ -29,19 +29,20 @@ json Group(int enemy, int count, float w = 0.0f, float b = 0.0f, int path = -1) 
 
 json Pattern(EnemyPatternFilter f, std::vector<json> groups, int d = 0, int g = 0, int c = 0,
              int t = 0, int v = 0) {
-  return {{"f", static_cast<int>(f)}, {"g", g}, {"c", c}, {"t", t},
-          {"d", d}, {"v", v},         {"e", groups}};
+  return {
+      {"f", static_cast<int>(f)}, {"g", g}, {"c", c}, {"t", t}, {"d", d}, {"v", v}, {"e", groups}};
 }
 
 std::string List(std::vector<json> patterns, std::vector<json> specials = {}, int minD = 0,
                  int maxD = 50) {
-  json list = {{"minDifficulty", minD},
-               {"maxDifficulty", maxD},
-               {"paths", json::parse(R"([{"pathType": 3, "points": [{"p": [0, 20]}, {"p": [0, -2]}]},
+  json list = {
+      {"minDifficulty", minD},
+      {"maxDifficulty", maxD},
+      {"paths", json::parse(R"([{"pathType": 3, "points": [{"p": [0, 20]}, {"p": [0, -2]}]},
                                          {"pathType": 2, "points": [{"p": [1, 12], "w": 2}]}])")},
-               {"enemies", json::parse(kEnemies)},
-               {"specialPatterns", specials},
-               {"patterns", patterns}};
+      {"enemies", json::parse(kEnemies)},
+      {"specialPatterns", specials},
+      {"patterns", patterns}};
   return list.dump();
 }
 
@@ -69,10 +70,11 @@ TEST_P(DifficultyWindowTest, CoversTheLastThreeIntensityUnitsAndSlidesDownByThre
     patterns.push_back(Pattern(EnemyPatternFilter::LEVEL_NORMAL, {Group(SCOUT, 1)},
                                c.difficulties[i], static_cast<int>(i) + 1));
   // A special pattern of the same difficulty never stands in for a regular one.
-  WaveStage* stage = MakeStage(
-      StageType::MAIN, List(patterns, {Pattern(EnemyPatternFilter::RUNE_NORMAL_0,
-                                               {Group(RUNE, 1)}, c.expected, 99)}));
-  const EnemyPattern* chosen = stage->GetEnemyPattern(c.intensity, EnemyPatternFilter::LEVEL_NORMAL);
+  WaveStage* stage =
+      MakeStage(StageType::MAIN, List(patterns, {Pattern(EnemyPatternFilter::RUNE_NORMAL_0,
+                                                         {Group(RUNE, 1)}, c.expected, 99)}));
+  const EnemyPattern* chosen =
+      stage->GetEnemyPattern(c.intensity, EnemyPatternFilter::LEVEL_NORMAL);
   if (c.expected < 0) {
     EXPECT_EQ(chosen, nullptr);
     EXPECT_TRUE(stage->stageData->usedEnemyGroups.empty());
@@ -127,7 +129,8 @@ TEST_P(UsageBalanceTest, TheLeastUsedWinsGroupThenCategoryThenTemplateAndTiesKee
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen, &stage->enemyPatterns->specialPatterns[c.expected + 1]);
   const auto& k = c.keys[c.expected];
-  EXPECT_EQ(stage->stageData->usedEnemyGroups[k[0]], (c.groups.count(k[0]) ? c.groups.at(k[0]) : 0) + 1);
+  EXPECT_EQ(stage->stageData->usedEnemyGroups[k[0]],
+            (c.groups.count(k[0]) ? c.groups.at(k[0]) : 0) + 1);
   EXPECT_EQ(stage->stageData->usedEnemyCategories[k[1]],
             (c.categories.count(k[1]) ? c.categories.at(k[1]) : 0) + 1);
   EXPECT_EQ(stage->stageData->usedEnemyTemplates[k[2]],
@@ -138,11 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UsageBalanceTest,
     ::testing::Values(
         // Group counts (1, 0, 0), category counts (x, 2, 1): the third.
-        BalanceCase{"GroupThenCategory", {{1, 10, 0}, {2, 20, 0}, {3, 30, 0}},
-                    {{1, 1}}, {{10, 0}, {20, 2}, {30, 1}}, {}, 2},
+        BalanceCase{"GroupThenCategory",
+                    {{1, 10, 0}, {2, 20, 0}, {3, 30, 0}},
+                    {{1, 1}},
+                    {{10, 0}, {20, 2}, {30, 1}},
+                    {},
+                    2},
         BalanceCase{"TemplateLast", {{1, 10, 5}, {1, 10, 6}}, {{1, 3}}, {{10, 3}}, {{5, 1}}, 1},
-        BalanceCase{"FullTieKeepsTheEarlier", {{1, 10, 5}, {2, 20, 6}}, {{1, 1}, {2, 1}},
-                    {}, {}, 0},
+        BalanceCase{
+            "FullTieKeepsTheEarlier", {{1, 10, 5}, {2, 20, 6}}, {{1, 1}, {2, 1}}, {}, {}, 0},
         BalanceCase{"UnknownKeysCountZero", {{1, 10, 5}, {7, 70, 8}}, {{1, 1}}, {}, {}, 1}),
     [](const ::testing::TestParamInfo<BalanceCase>& info) { return std::string(info.param.name); });
 
@@ -154,7 +161,8 @@ TEST_F(WavesTest, CountersCountChoicesSoGroupsAndThenCategoriesTakeTurns) {
                       Pattern(EnemyPatternFilter::LEVEL_NORMAL, {Group(HEAVY, 1)}, 0, 2, 3)}));
   const auto& list = stage->enemyPatterns->patterns;
   std::vector<const EnemyPattern*> picks;
-  for (int i = 0; i < 4; ++i) picks.push_back(stage->GetEnemyPattern(0, EnemyPatternFilter::LEVEL_NORMAL));
+  for (int i = 0; i < 4; ++i)
+    picks.push_back(stage->GetEnemyPattern(0, EnemyPatternFilter::LEVEL_NORMAL));
   EXPECT_EQ(picks, (std::vector<const EnemyPattern*>{&list[0], &list[2], &list[1], &list[2]}));
 }
 
@@ -192,14 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"HalfIsStillTheMinimum", StageType::MAIN, 50, StyleType::STANDARD, 0, 3},
         CountCase{"AboveHalfIsTheMaximum", StageType::MAIN, 51, StyleType::STANDARD, 0, 6},
         CountCase{"Zero", StageType::MAIN, 0, StyleType::STANDARD, 1, 3},
-        CountCase{"BeyondTheMaximumStaysTheMaximum", StageType::MAIN, 180, StyleType::PATIENT, 2, 6},
-        CountCase{"OneDimensionFourAndAHalfToFour", StageType::MAIN, 50, StyleType::ONEDIMENSION, 0, 4},
+        CountCase{"BeyondTheMaximumStaysTheMaximum", StageType::MAIN, 180, StyleType::PATIENT, 2,
+                  6},
+        CountCase{"OneDimensionFourAndAHalfToFour", StageType::MAIN, 50, StyleType::ONEDIMENSION, 0,
+                  4},
         CountCase{"OneDimensionNine", StageType::MAIN, 51, StyleType::ONEDIMENSION, 0, 9},
         CountCase{"DodgeParams", StageType::DODGE, 20, StyleType::STANDARD, 0, 5},
-        CountCase{"OneDimensionSevenAndAHalfToEight", StageType::DODGE, 20, StyleType::ONEDIMENSION, 0, 8},
-        CountCase{"OneDimensionTenAndAHalfToTen", StageType::DODGE, 90, StyleType::ONEDIMENSION, 0, 10},
+        CountCase{"OneDimensionSevenAndAHalfToEight", StageType::DODGE, 20, StyleType::ONEDIMENSION,
+                  0, 8},
+        CountCase{"OneDimensionTenAndAHalfToTen", StageType::DODGE, 90, StyleType::ONEDIMENSION, 0,
+                  10},
         CountCase{"RuneSubLevel", StageType::MAIN, 20, StyleType::STANDARD, 3, 100},
-        CountCase{"RuneSubLevelInOneDimension", StageType::MAIN, 90, StyleType::ONEDIMENSION, 3, 100}),
+        CountCase{"RuneSubLevelInOneDimension", StageType::MAIN, 90, StyleType::ONEDIMENSION, 3,
+                  100}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 // --- SpawnPattern ---------------------------------------------------------------------------
@@ -245,10 +258,9 @@ TEST_F(WavesTest, AGroupsEnemiesAreDueAtWPlusBTimesIAndServedAsPatternTimePasses
 }
 
 TEST_F(WavesTest, ARequestDueAtZeroSpawnsBeforeAnyWaitPropsFadeInSpecialEnemiesLoop) {
-  WaveStage* stage =
-      MakeStage(StageType::MAIN,
-                List({}, {Pattern(EnemyPatternFilter::CHARGE_TUTORIAL,
-                                  {Group(SCOUT, 2, 0.0f, 0.0f, 1), Group(ROCK, 1, 0.0f)})}));
+  WaveStage* stage = MakeStage(
+      StageType::MAIN, List({}, {Pattern(EnemyPatternFilter::CHARGE_TUTORIAL,
+                                         {Group(SCOUT, 2, 0.0f, 0.0f, 1), Group(ROCK, 1, 0.0f)})}));
   stage->StartRoutine(stage->SpawnPattern(&stage->enemyPatterns->specialPatterns[0]));
 
   ASSERT_EQ(stage->calls.size(), 3u);  // no frame has passed
@@ -275,10 +287,9 @@ TEST_F(WavesTest, ThePatternsWaitForTheFieldToClearThenNonPersistentPropsGoThenT
   // The first pattern brings an enemy, a rock and a rune (a persistent prop by kind); the two
   // patterns alternate by group.
   WaveStage* stage = MakeStage(
-      StageType::DODGE,
-      List({Pattern(EnemyPatternFilter::LEVEL_NORMAL,
-                    {Group(SCOUT, 1), Group(ROCK, 1), Group(RUNE, 1)}, 0, 1),
-            Pattern(EnemyPatternFilter::LEVEL_NORMAL, {Group(LIGHT, 2)}, 0, 2)}));
+      StageType::DODGE, List({Pattern(EnemyPatternFilter::LEVEL_NORMAL,
+                                      {Group(SCOUT, 1), Group(ROCK, 1), Group(RUNE, 1)}, 0, 1),
+                              Pattern(EnemyPatternFilter::LEVEL_NORMAL, {Group(LIGHT, 2)}, 0, 2)}));
   stage->stageData->waitForEnemiesToStartPattern = true;
   stage->stageData->waitTimeAfterEachPattern = 1.0f;
   auto done = StartSpawnEnemies(stage);
@@ -384,19 +395,22 @@ class RuneFixture : public WavesTest {
     json specials = json::array();
     for (int f = 1; f <= 16; ++f) {
       const bool rune = f <= 7 || f == 15;
-      Template(FilterTemplate(f),
-               rune ? game::EnemyType::MAIN_RUNE : game::EnemyType::MAIN_SCOUT);
+      // Rocks stand in for the runes: a prop like the rune, but one whose kind is not
+      // persistent, so only the request can make it so.
+      Template(FilterTemplate(f), rune ? game::EnemyType::MAIN_ROCK : game::EnemyType::MAIN_SCOUT);
       enemies.push_back("prefab:" + FilterTemplate(f));
       if (std::find(withoutPatterns.begin(), withoutPatterns.end(), f) != withoutPatterns.end())
         continue;
       // The rune comes half a second into the visit's first pattern, the fill at once.
       specials.push_back(Pattern(static_cast<EnemyPatternFilter>(f),
-                                 {rune ? Group(f - 1, 1, 0.5f, 0.0f, 0) : Group(f - 1, 1, 0.0f)},
-                                 0, f));
+                                 {rune ? Group(f - 1, 1, 0.5f, 0.0f, 0) : Group(f - 1, 1, 0.0f)}, 0,
+                                 f));
     }
-    json list = {{"minDifficulty", 0},  {"maxDifficulty", 50},
+    json list = {{"minDifficulty", 0},
+                 {"maxDifficulty", 50},
                  {"paths", json::parse(R"([{"pathType": 0, "points": [{"p": [0, 20]}]}])")},
-                 {"enemies", enemies},  {"specialPatterns", specials},
+                 {"enemies", enemies},
+                 {"specialPatterns", specials},
                  {"patterns", json::array()}};
     match->match_subLevel = 3;
     return MakeStage(StageType::MAIN, list.dump());
