@@ -1,4 +1,4 @@
-"""The compact wave records the game reads (spec Part 2.1): field names, defaults, enumerations.
+"""The compact wave records the game reads: field names, defaults, enumerations.
 
 Shared by the compiler and the validator, so both agree with game/stages/*.h on what a pattern
 list may hold.
