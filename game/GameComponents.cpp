@@ -52,6 +52,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<LanguagePanel>("LanguagePanel");
   registry.Register<TutorialPanel>("TutorialPanel");
+  RegisterMainComponents(registry);
+  RegisterCombatComponents(registry);
+  RegisterHudComponents(registry);
+  RegisterEnemyComponents(registry);
+  RegisterEnemyKindComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

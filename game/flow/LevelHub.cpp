@@ -2,9 +2,12 @@
 
 #include "base/core/StateManager.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/enemies/EnemiesLogic.h"
 #include "game/flow/AudioLogic.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/MatchData.h"
+#include "game/flow/ParticlesLogic.h"
+#include "game/main/BulletsLogic.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/TextLogic.h"
 #include "game/ui/UILogic.h"
@@ -22,6 +25,9 @@ void LevelHub::Fields(engine::FieldVisitor& v) {
   v("levelLogic", levelLogic);
   v("uiLogic", uiLogic);
   v("audioLogic", audioLogic);
+  v("particlesLogic", particlesLogic);
+  v("enemiesLogic", enemiesLogic);
+  v("bulletsLogic", bulletsLogic);
   v("textLogic", textLogic);
 }
 

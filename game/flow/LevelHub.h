@@ -13,9 +13,12 @@
 namespace game {
 
 class AudioLogic;
+class BulletsLogic;
+class EnemiesLogic;
 class GlobalData;
 class LevelLogic;
 class MatchData;
+class ParticlesLogic;
 class TextLogic;
 class UILogic;
 
@@ -25,9 +28,6 @@ class UILogic;
 //
 // In the scene: "configLevel": "level" and so on name data/config/*.json; "textLogic" is the
 // path of the object holding the TextLogic.
-//
-// The pools join the hub with their own code: particlesLogic, enemiesLogic and bulletsLogic,
-// after audioLogic and before textLogic.
 class LevelHub : public base::BaseSingleton<LevelHub> {
  public:
   ConfigRef<ConfigLevel> configLevel;
@@ -40,6 +40,9 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   LevelLogic* levelLogic = nullptr;
   UILogic* uiLogic = nullptr;
   AudioLogic* audioLogic = nullptr;
+  ParticlesLogic* particlesLogic = nullptr;
+  EnemiesLogic* enemiesLogic = nullptr;
+  BulletsLogic* bulletsLogic = nullptr;
   TextLogic* textLogic = nullptr;
 
   // Derived, read only. Paused is the state manager's; the rest read the level logic's records

@@ -1,17 +1,45 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "game/stages/StageBase.h"
 
 namespace game {
 
-class ShipBase;
+class MainShip;
 
-// The main stage. Its start copies the pattern pacing of its params into the stage record.
+// The shooter at the heart of a run. The right button charges and fires, the left one raises
+// the shield; ammo and shield energy recharge after a pause in use.
 class MainStage : public StageBase {
  public:
-  MainStage() { stageType = StageType::MAIN; }
+  MainShip* mainShip = nullptr;  // the same object as ship
+  bool charging = false;
+  float chargingTime = 0.0f;
+  float ammoRechargeCooldown = 0.0f;
+  bool protecting = false;
+  float shieldRechargeCooldown = 0.0f;
+  float extraShieldCooldown = 0.0f;  // 0 or less: the extra shield is ready
 
+  MainStage() { stageType = StageType::MAIN; }
+  void Fields(engine::FieldVisitor& v) override;
+
+  void ResetStage() override;
   void InitStage() override;
+  void Update() override;
+  void EndStage() override;
+  void CleanStage() override;
+  void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
+                  std::vector<EnemyBase*>& spawned) override;
+  void PressLeft() override;
+  void ReleaseLeft() override;
+  void PressRight() override;
+  void ReleaseRight() override;
+
+  // Damage to the ship (positive) or healing (negative).
+  void TakeDamage(int damage);
+  void SpawnDamageBullets();
+  void UpdateAmmo();
+  void UpdateShield();
+  engine::Routine ShowUpgradePanel();
 };
 
 }  // namespace game

@@ -1,0 +1,75 @@
+#include "game/flow/ParticlesLogic.h"
+
+#include <vector>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/ObjectLoader.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/flow/LevelHub.h"
+
+namespace game {
+
+void ParticleElement::Fields(engine::FieldVisitor& v) { v("ps", ps); }
+
+void ParticleElement::ResetParticles() {
+  if (!ps) return;
+  ps->Stop(true, true);
+  ps->SetTime(0.0f);
+  ps->Play(true);
+}
+
+void ParticleElement::SetColors(glm::vec4 c1, glm::vec4 c2) {
+  if (!ps) return;
+  ps->main.startColor.mode = engine::ParticleColorMode::RandomBetweenTwoColors;
+  ps->main.startColor.minColor = c1;
+  ps->main.startColor.maxColor = c2;
+}
+
+void ParticleElement::Update() {
+  // An effect without a system never finishes by itself.
+  if (!ps || ps->IsAlive(true)) return;
+  if (sourceTemplate == nullptr) return;  // a template itself, never shown
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->particlesLogic)
+    hub->particlesLogic->PoolParticles(this);
+  else
+    gameObject()->SetActive(false);
+}
+
+void ParticlesLogic::Init() { particles.clear(); }
+
+ParticleElement* ParticlesLogic::ShowParticles(engine::GameObject* t, glm::vec2 pos, glm::vec4 c1,
+                                               glm::vec4 c2) {
+  if (!t) return nullptr;
+  ParticleElement* element = t->GetComponent<ParticleElement>();
+  return element ? ShowParticles(element, pos, c1, c2) : nullptr;
+}
+
+ParticleElement* ParticlesLogic::ShowParticles(ParticleElement* t, glm::vec2 pos, glm::vec4 c1,
+                                               glm::vec4 c2) {
+  if (!t) return nullptr;
+  engine::GameObject* key = t->gameObject();
+  ParticleElement* p = nullptr;
+  if (auto it = particles.find(key); it != particles.end() && !it->second.empty()) {
+    p = it->second.back();
+    it->second.pop_back();
+  } else {
+    p = engine::Instantiate(t, transform());
+  }
+  p->sourceTemplate = key;
+  p->transform()->SetParent(transform(), true);
+  const glm::vec3 old = p->transform()->position();
+  p->transform()->SetPosition({pos.x, pos.y, old.z});
+  p->SetColors(c1, c2);
+  p->ResetParticles();
+  p->gameObject()->SetActive(true);
+  return p;
+}
+
+void ParticlesLogic::PoolParticles(ParticleElement* p) {
+  if (!p) return;
+  p->gameObject()->SetActive(false);
+  particles[p->sourceTemplate].push_back(p);
+}
+
+}  // namespace game
