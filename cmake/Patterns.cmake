@@ -2,11 +2,13 @@
 # data/patterns/authoring/NAME.json by tools/patterns/patterns.py build.
 #
 # The custom target `patterns` (part of ALL) checks every list with tools/patterns/patterns.py
-# check: indices in range, paths where the main stage needs them, a pattern for every rune,
-# fill and tutorial filter of the main stage, templates under data/prefabs/ that exist, and
-# that each list is what its authoring file compiles to. A list that fails stops the build
-# with one line per problem naming the file, the JSON path and the pattern. The check re-runs
-# when a list, an authoring file, a template or the tool changes.
+# check: indices in range, paths where the main stage needs them, a regular pattern for every
+# intensity a run reaches (by the game's window rule, with the values of
+# data/config/level.json), a pattern for every rune, fill and tutorial filter of the main
+# stage, templates that exist under data/prefabs/, and that each list is what its authoring
+# file compiles to. A list that fails stops the build with one line per problem naming the
+# file, the JSON path and the pattern. The check re-runs when a list, an authoring file, a
+# template, the level configuration or the tool changes.
 
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
@@ -25,6 +27,7 @@ add_custom_command(
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/patterns/patterns.py" check
           --stamp "${_patterns_stamp}" ${_patterns_lists}
   DEPENDS ${_patterns_lists} ${_patterns_authoring} ${_patterns_prefabs} ${_patterns_tool}
+          "${CMAKE_SOURCE_DIR}/data/config/level.json"
   COMMENT "Checking the pattern lists"
   VERBATIM)
 add_custom_target(patterns ALL DEPENDS "${_patterns_stamp}")

@@ -3,6 +3,7 @@
 #include "base/BaseComponents.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/StateReports.h"
+#include "game/dev/EnemyGallery.h"
 #include "game/flow/AudioLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
@@ -52,6 +53,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<LanguagePanel>("LanguagePanel");
   registry.Register<TutorialPanel>("TutorialPanel");
+  registry.Register<EnemyGallery>("EnemyGallery");
   RegisterMainComponents(registry);
   RegisterCombatComponents(registry);
   RegisterHudComponents(registry);

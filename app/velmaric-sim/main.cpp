@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,13 +33,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameComponents.h"
+#include "game/dev/EnemyGallery.h"
 
 namespace {
 
 const char* kUsage =
     "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
     "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
-    "                    [--screenshot FILE [--scale K]] [--dump] [--bench]\n"
+    "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
     "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
     "  --frames N         frames to run at 1/30 s each (default 300)\n"
     "  --seconds S        game seconds to run instead of a frame count\n"
@@ -51,7 +53,10 @@ const char* kUsage =
     "  --screenshot FILE  draw the last frame with GL on an offscreen context, as PNG\n"
     "  --scale K          screenshot size, 1 to 4 times the 1080x1920 screen (default 1)\n"
     "  --dump             print the final state as one JSON object on stdout\n"
-    "  --bench            print frame time statistics (wall clock) on stdout\n";
+    "  --bench            print frame time statistics (wall clock) on stdout\n"
+    "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
+    "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
+    "                     healthy (default), damaged or broken\n";
 
 struct Options {
   std::string scene;
@@ -67,6 +72,7 @@ struct Options {
   int scale = 1;
   bool dump = false;
   bool bench = false;
+  std::string gallery;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -131,6 +137,9 @@ Options Parse(int argc, char** argv) {
       o.dump = true;
     } else if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--gallery") {
+      o.gallery = value();
+      if (o.gallery.empty()) Usage("--gallery: expected an enemy template name");
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -138,6 +147,7 @@ Options Parse(int argc, char** argv) {
       Usage("unknown option '" + a + "' (see --help)");
     }
   }
+  if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
   if (o.seconds)
@@ -153,6 +163,15 @@ std::string DefaultDataRoot() {
 
 int Run(const Options& o, const char* argv0) {
   engine::DataPaths::SetRoot(o.dataRoot.empty() ? DefaultDataRoot() : o.dataRoot);
+  if (!o.gallery.empty()) {
+    std::string kind;
+    int look = 0;
+    if (!game::EnemyGallery::ParseRequest(o.gallery, kind, look))
+      Usage("--gallery: expected KIND or KIND:healthy|damaged|broken, got '" + o.gallery + "'");
+    if (!std::filesystem::is_regular_file(game::EnemyGallery::TemplatePath(kind)))
+      Usage("--gallery: no enemy template " + game::EnemyGallery::TemplatePath(kind));
+    game::EnemyGallery::SetRequestedKind(o.gallery);
+  }
   std::unique_ptr<engine::PreferenceBackend> prefs;
   if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
   engine::HeadlessPlatform platform(std::move(prefs));

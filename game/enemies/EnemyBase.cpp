@@ -25,7 +25,8 @@ EnemyBase::EnemyBase() = default;
 EnemyBase::~EnemyBase() = default;
 
 void EnemyBase::Fields(engine::FieldVisitor& v) {
-  v("type", type);
+  // "type" names the component in scene data, so the enemy's kind goes by another name.
+  v("enemyType", type);
   v("color1", color1);
   v("color2", color2);
   v("pieces", pieces);
@@ -33,6 +34,8 @@ void EnemyBase::Fields(engine::FieldVisitor& v) {
 
 void EnemyBase::ResetEnemy() {
   StopAllRoutines();
+  // A fade-out's pending return belongs to the enemy's last time on the field.
+  CancelInvoke("PoolEnemy");
   LevelHub* hub = LevelHub::Instance();
   if (hub && hub->configLevel) {
     if (std::optional<EnemyData> data = hub->configLevel->GetEnemyData(type)) enemyData = *data;
@@ -79,6 +82,9 @@ void EnemyBase::Kill() {
     stage->RemoveProp(this);
   else
     stage->RemoveEnemy(this);
+  // A prop destroyed while it fades out is pooled now, and only now: the fade's pending return
+  // would push it a second time.
+  CancelInvoke("PoolEnemy");
   PoolEnemy();
 }
 

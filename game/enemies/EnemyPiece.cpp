@@ -21,8 +21,7 @@ void ShowPieceEffect(EnemyPiece& piece, engine::GameObject* particleTemplate,
   if (!hub || !enemy) return;
   if (hub->particlesLogic && particleTemplate) {
     const glm::vec3 p = piece.transform()->position();
-    hub->particlesLogic->ShowParticles(particleTemplate, {p.x, p.y}, enemy->color1,
-                                       enemy->color2);
+    hub->particlesLogic->ShowParticles(particleTemplate, {p.x, p.y}, enemy->color1, enemy->color2);
   }
   const bool onMainStage = enemy->parentStage && enemy->parentStage->stageType == StageType::MAIN;
   if (onMainStage && sound && base::SoundManager::Instance())
@@ -37,6 +36,8 @@ void EnemyPiece::Fields(engine::FieldVisitor& v) {
   v("healthySprite", healthySprite);
   v("damagedSprite", damagedSprite);
   v("veryDamagedSprite", veryDamagedSprite);
+  v("health", health);
+  v("maxHealth", maxHealth);
 }
 
 bool EnemyPiece::IsAlive() const { return gameObject()->activeSelf() && health > 0; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/core/StateManager.h"
+#include "base/effects/BaseCounterLabelUI.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -13,14 +14,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/config/ConfigLevel.h"
+#include "game/enemies/EnemiesLogic.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/MatchData.h"
+#include "game/flow/ParticlesLogic.h"
+#include "game/main/BulletsLogic.h"
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
+#include "game/ui/DamageAlert.h"
+#include "game/ui/HUDPanel.h"
 #include "game/ui/UILogic.h"
 
 namespace game {
@@ -87,9 +93,14 @@ engine::Routine LevelLogic::StartUp() {
   globalData = std::make_unique<GlobalData>();
   pickInitialLanguage = globalData->LoadGlobalData();
   co_await engine::Wait(0.05f);
-  // The particle, enemy and bullet pools fill here, one per wait, as they join the scene.
+  // The pools fill one per wait, so no single frame carries all of them: particles first (the
+  // enemies' and bullets' effects come from them), then enemies, then bullets.
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->particlesLogic) hub->particlesLogic->Init();
   co_await engine::Wait(0.05f);
+  if (hub && hub->enemiesLogic) hub->enemiesLogic->Init();
   co_await engine::Wait(0.05f);
+  if (hub && hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
   SetActive(mainBackgroundOut, true);
   SetActive(BackgroundOf(mainStage), true);
@@ -99,7 +110,6 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.1f);
   Init(false, !globalData->tutorialData.stageMainBarsCompleted);
   gameInitialized = true;
-  LevelHub* hub = LevelHub::Instance();
   if (hub && hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
   co_await engine::Wait(2.0f);
 }
@@ -111,6 +121,8 @@ void LevelLogic::Init(bool restart, bool firstGame) {
 
   currentStage = nullptr;
   ResetStages();
+  if (hub && hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
+    hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
 
   SwitchStage(StageType::MAIN);
@@ -150,6 +162,14 @@ void LevelLogic::InitMatchData() {
   }
   matchData = match;
   UpdateShipData();
+  HUDPanel* hud = hub && hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
+  for (base::BaseCounterLabelUI* counter : {hud ? hud->coinCounter : nullptr,
+                                            hud ? hud->shopCoinCounter : nullptr}) {
+    if (!counter) continue;
+    counter->count = 0;
+    counter->showCount = 0;
+    counter->ShowCount();
+  }
   match->ship_health = match->ship_maxHealth;
   match->ship_ammo = match->ship_maxAmmo;
   match->ship_shield = match->ship_maxShield;
@@ -202,6 +222,8 @@ void LevelLogic::ResetStages() {
 void LevelLogic::SwitchStage(StageType stageType) {
   currentStage = GetStage(stageType);
   if (currentStage) currentStage->InitStage();
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
 }
 
 void LevelLogic::NextMainStage() {
@@ -252,15 +274,24 @@ void LevelLogic::ReadKeyboard() {
   const TutorialData* tutorial = matchData->tutorialData.get();
   const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
   const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
-  if (leftOpen && (Input::GetKeyDown(Key::LeftArrow) || Input::GetKeyDown(Key::A))) currentStage->PressLeft();
-  if (rightOpen && (Input::GetKeyDown(Key::RightArrow) || Input::GetKeyDown(Key::D))) currentStage->PressRight();
-  if (leftOpen && (Input::GetKeyUp(Key::LeftArrow) || Input::GetKeyUp(Key::A))) currentStage->ReleaseLeft();
-  if (rightOpen && (Input::GetKeyUp(Key::RightArrow) || Input::GetKeyUp(Key::D))) currentStage->ReleaseRight();
+  // A gamepad's shoulders and triggers are the same two buttons as the arrows.
+  auto down = [](Key a, Key b, Key pad) {
+    return Input::GetKeyDown(a) || Input::GetKeyDown(b) || Input::GetKeyDown(pad);
+  };
+  auto up = [](Key a, Key b, Key pad) {
+    return Input::GetKeyUp(a) || Input::GetKeyUp(b) || Input::GetKeyUp(pad);
+  };
+  if (leftOpen && down(Key::LeftArrow, Key::A, Key::GamepadLeft)) currentStage->PressLeft();
+  if (rightOpen && down(Key::RightArrow, Key::D, Key::GamepadRight)) currentStage->PressRight();
+  if (leftOpen && up(Key::LeftArrow, Key::A, Key::GamepadLeft)) currentStage->ReleaseLeft();
+  if (rightOpen && up(Key::RightArrow, Key::D, Key::GamepadRight)) currentStage->ReleaseRight();
 }
 
 void LevelLogic::FixedUpdate() {
   if (!gameInitialized || IsPaused() || !currentStage || !matchData) return;
-  // The HUD refreshes its bars here once it has them.
+  // The HUD's bars follow the run here, and it keeps the ship's resources within their range.
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
   matchData->match_gameTime += engine::Time::fixedDeltaTime();
   matchData->match_invincibleTime -= engine::Time::fixedDeltaTime() * matchData->match_speedFactor;
 }
@@ -300,6 +331,8 @@ void LevelLogic::DevelopmentKeys() {
   if (Input::GetKeyDown(Key::KeypadPlus) && matchData) matchData->GainCoins(100.0f);
   if (Input::GetKeyDown(Key::KeypadMinus) && matchData) matchData->GainCoins(-100.0f);
   if (Input::GetKeyDown(Key::K)) invincible = !invincible;
+  if (Input::GetKeyDown(Key::H) && mainStage) mainStage->TakeDamage(-1);
+  if (Input::GetKeyDown(Key::J) && mainStage) mainStage->TakeDamage(1);
   if (Input::GetKeyDown(Key::X)) currentStage->ForceEndStage(false);
   if (Input::GetKeyDown(Key::N) && globalData) {
     const int next = (static_cast<int>(globalData->currentLanguage) + 1) % kTextLanguageCount;

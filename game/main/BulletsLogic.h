@@ -26,6 +26,9 @@ class BulletsLogic : public engine::Component {
   void PoolBullet(MainBullet* b);
   // Discards every bullet in flight with its discard effect.
   void PoolActiveBullets();
+
+ private:
+  std::vector<MainBullet*> discarding_;  // the list being discarded, kept to reuse its storage
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/physics/RaycastHit2D.h"
 #include "game/main/MainBullet.h"
 
 namespace engine {
@@ -23,6 +26,11 @@ class MainBulletLaser : public MainBullet {
   void FixedUpdate() override;
   // Contacts never pool a beam; it leaves when its time is up.
   void PoolBullet() override {}
+
+ private:
+  // The cast's hits, kept per beam: a hit may fire another beam (a cannon returning a laser)
+  // while this one still walks its list, and a warm pool casts without allocating.
+  std::vector<engine::RaycastHit2D> hits_;
 };
 
 }  // namespace game

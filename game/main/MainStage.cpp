@@ -1,16 +1,73 @@
 #include "game/main/MainStage.h"
 
+#include <cmath>
+#include <numbers>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "base/audio/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/config/ConfigAudio.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/ConfigUI.h"
+#include "game/enemies/EnemiesLogic.h"
+#include "game/enemies/MainEnemy.h"
 #include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
+#include "game/flow/TutorialData.h"
+#include "game/main/BulletsLogic.h"
 #include "game/main/MainShip.h"
-#include "game/stages/ShipBase.h"
+#include "game/ui/DamageAlert.h"
+#include "game/ui/HUDPanel.h"
+#include "game/ui/UILogic.h"
 
 namespace game {
 
+namespace {
+
+// Below this much charge a held press still reads as a tap: no glow, no hum.
+constexpr float kChargingVisualTime = 0.3f;
+
+MatchData* Match() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub ? hub->MatchData() : nullptr;
+}
+
+float SpeedFactor() {
+  const MatchData* match = Match();
+  return match ? match->match_speedFactor : 1.0f;
+}
+
+void Play(base::BaseAudioElement ConfigAudio::*sound) {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configAudio)
+    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
+}
+
+void SetOn(engine::GameObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+MainBulletType ShotType(StyleType style, bool charged) {
+  if (style == StyleType::LASER) return charged ? MainBulletType::LASER2 : MainBulletType::LASER1;
+  return charged ? MainBulletType::SHIP2 : MainBulletType::SHIP1;
+}
+
+}  // namespace
+
 void MainStage::Fields(engine::FieldVisitor& v) {
   StageBase::Fields(v);
-  // mainShip joins with the ship code.
+  v("mainShip", mainShip);
+  v("charging", charging);
+  v("chargingTime", chargingTime);
+  v("ammoRechargeCooldown", ammoRechargeCooldown);
+  v("protecting", protecting);
+  v("shieldRechargeCooldown", shieldRechargeCooldown);
+  v("extraShieldCooldown", extraShieldCooldown);
 }
 
 void MainStage::ResetStage() {
@@ -21,29 +78,298 @@ void MainStage::ResetStage() {
 void MainStage::InitStage() {
   StageBase::InitStage();
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel || !stageData) return;
-  stageData->waitForEnemiesToStartPattern = hub->configLevel->mainParams.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = hub->configLevel->mainParams.waitTimeAfterEachPattern;
+  if (hub && hub->configLevel && stageData) {
+    const MainParams& params = hub->configLevel->mainParams;
+    stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
+    stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
+  }
+  charging = false;
+  protecting = false;
+  chargingTime = 0.0f;
+  ammoRechargeCooldown = 0.0f;
+  shieldRechargeCooldown = 0.0f;
+  // extraShieldCooldown carries over between sublevels; only a new run resets it.
+
+  if (hub && hub->configAudio)
+    base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
+
+  if (mainShip) {
+    mainShip->HideChargingEffect();
+    mainShip->HideShieldEffect();
+    SetOn(mainShip->extraShield, false);
+    SetOn(mainShip->shieldCue, true);
+  }
+  StartRoutine(ShowUpgradePanel());
 }
 
-void MainStage::Update() { StageBase::Update(); }
-void MainStage::EndStage() { StageBase::EndStage(); }
-void MainStage::CleanStage() { StageBase::CleanStage(); }
+engine::Routine MainStage::ShowUpgradePanel() {
+  const MatchData* match = Match();
+  if (!match) co_return;
+  const int level = match->match_level;
+  const int subLevel = match->match_subLevel;
+  if (level > 0 && subLevel == 0) {
+    co_await engine::Wait(0.5f);
+    LevelHub* hub = LevelHub::Instance();
+    if (hub && hub->uiLogic) hub->uiLogic->ShowRunePanel();
+  } else if (subLevel > 0) {
+    co_await engine::Wait(1.5f);
+    LevelHub* hub = LevelHub::Instance();
+    if (hub && hub->uiLogic) hub->uiLogic->ShowShopPanel();
+  }
+  // The very first sublevel of a run opens nothing.
+}
+
+void MainStage::Update() {
+  StageBase::Update();
+  if (LevelLogic::IsPaused() || !stageStarted()) return;
+  UpdateAmmo();
+  UpdateShield();
+}
+
+void MainStage::EndStage() {
+  StageBase::EndStage();
+  if (mainShip) {
+    SetOn(mainShip->shieldCue, false);
+    SetOn(mainShip->extraShield, false);
+    mainShip->HideShieldEffect();
+    mainShip->HideChargingEffect();
+  }
+  charging = false;
+  protecting = false;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+}
+
+void MainStage::CleanStage() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  StageBase::CleanStage();
+}
 
 void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
-                           int value, std::vector<EnemyBase*>& spawned) {
-  StageBase::SpawnEnemy(enemyBase, path, infiniteLoop, value, spawned);
+                           int /*value*/, std::vector<EnemyBase*>& spawned) {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->enemiesLogic || !enemyBase) return;
+  auto* source = dynamic_cast<MainEnemy*>(enemyBase);
+  if (!source) {
+    // The pattern list's checks name only main enemy templates for this stage; a template
+    // without one is a data slip that must not crash a run.
+    engine::Log::Error("MainStage: template " + enemyBase->gameObject()->name +
+                       " has no MainEnemy; nothing spawned");
+    return;
+  }
+  MainEnemy* enemy = hub->enemiesLogic->GetMainEnemy(source, transform());
+  if (!enemy) return;
+  enemy->mainStage = this;
+  enemy->parentStage = this;
+  enemy->SetPath(path, infiniteLoop);
+  if (!enemy->path) {
+    // Without a path the enemy waits at the bottom centre of the playfield.
+    const float width = hub->configUI ? hub->configUI->screenWidth : 0.0f;
+    const glm::vec3 p = enemy->transform()->position();
+    enemy->transform()->SetPosition(glm::vec3(width * 0.5f, 0.0f, p.z));
+  }
+  enemy->ResetEnemy();
+  spawned.push_back(enemy);
 }
 
-void MainStage::PressLeft() { StageBase::PressLeft(); }
-void MainStage::ReleaseLeft() { StageBase::ReleaseLeft(); }
-void MainStage::PressRight() { StageBase::PressRight(); }
-void MainStage::ReleaseRight() { StageBase::ReleaseRight(); }
+void MainStage::PressLeft() {
+  StageBase::PressLeft();
+  if (stageStarted()) protecting = true;
+}
 
-void MainStage::TakeDamage(int /*damage*/) {}
-void MainStage::SpawnDamageBullets() {}
-void MainStage::UpdateAmmo() {}
-void MainStage::UpdateShield() {}
-engine::Routine MainStage::ShowUpgradePanel() { co_return; }
+void MainStage::ReleaseLeft() {
+  StageBase::ReleaseLeft();
+  if (stageStarted()) protecting = false;
+}
+
+void MainStage::PressRight() {
+  StageBase::PressRight();
+  if (!stageStarted()) return;
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->configLevel || !match) return;
+  const float ammoPerShot = hub->configLevel->mainParams.ammoPerShot;
+  if (match->ship_ammo >= ammoPerShot) {
+    match->ship_ammo -= ammoPerShot;
+    chargingTime = 0.0f;
+    charging = true;
+  } else {
+    Play(&ConfigAudio::shipNotEnoughAmmo);
+  }
+}
+
+void MainStage::ReleaseRight() {
+  StageBase::ReleaseRight();
+  if (!stageStarted() || !charging) return;
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->configLevel || !match) return;
+  const MainParams& params = hub->configLevel->mainParams;
+
+  if (hub->bulletsLogic && mainShip) {
+    engine::GameObject* muzzle = mainShip->barrel ? mainShip->barrel : mainShip->gameObject();
+    const glm::vec3 p = muzzle->transform().position();
+    const bool charged = chargingTime >= params.shotChargeMaxTime;
+    hub->bulletsLogic->Shoot(glm::vec2(p.x, p.y), glm::vec2(0.0f, 1.0f), mainShip->gameObject(),
+                             ShotType(match->match_style, charged), true);
+  }
+  charging = false;
+  chargingTime = 0.0f;
+  // The pause before ammo recharges counts from the shot, not from the press.
+  ammoRechargeCooldown = params.ammoRechargeCooldown;
+}
+
+void MainStage::UpdateAmmo() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->configLevel || !match) return;
+  const ConfigLevel& config = *hub->configLevel;
+  const MainParams& params = config.mainParams;
+  const float dt = engine::Time::deltaTime() * SpeedFactor();
+
+  ammoRechargeCooldown -= dt;
+  if (charging) {
+    const float k =
+        match->match_style == StyleType::LASER ? config.styleParams.laser_AmmoNeeded : 1.0f;
+    const float drain = dt * params.ammoPerShot * k;
+    // Out of ammo the charge holds where it is; the release still fires it.
+    if (chargingTime < params.shotChargeMaxTime && match->ship_ammo >= drain) {
+      chargingTime += dt * (match->rune_halfChargeTime ? 2.0f : 1.0f);
+      match->ship_ammo -= drain;
+    }
+    chargingTime = std::fmax(0.0f, std::fmin(chargingTime, params.shotChargeMaxTime));
+    if (mainShip) {
+      if (chargingTime > kChargingVisualTime)
+        mainShip->ShowChargingEffect(chargingTime >= params.shotChargeMaxTime);
+      else
+        mainShip->HideChargingEffect();
+    }
+  } else if (mainShip) {
+    mainShip->HideChargingEffect();
+  }
+  // Recharging goes on during a charge once the pause after the last shot is over.
+  if (ammoRechargeCooldown <= 0.0f) match->ship_ammo += dt * match->ship_ammoRechargeRate;
+}
+
+void MainStage::UpdateShield() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->configLevel || !match) return;
+  const ConfigLevel& config = *hub->configLevel;
+  const MainParams& params = config.mainParams;
+  const float dt = engine::Time::deltaTime() * SpeedFactor();
+
+  if (protecting) {
+    const float drain = dt * params.shieldDrainRate;
+    if (match->ship_shield >= drain) {
+      match->ship_shield -= drain;
+      const float percent =
+          match->ship_maxShield > 0.0f ? match->ship_shield / match->ship_maxShield : 0.0f;
+      if (mainShip) mainShip->ShowShieldEffect(percent);
+      shieldRechargeCooldown = params.shieldRechargeCooldown;
+    } else {
+      // Spent while held: the shield drops once, with its cue; holding on recharges nothing.
+      if (mainShip && mainShip->shield && mainShip->shield->activeSelf())
+        Play(&ConfigAudio::shipNotEnoughShield);
+      shieldRechargeCooldown -= dt;
+      if (mainShip) mainShip->HideShieldEffect();
+    }
+  } else {
+    shieldRechargeCooldown -= dt;
+    if (mainShip) mainShip->HideShieldEffect();
+    if (shieldRechargeCooldown <= 0.0f) match->ship_shield += dt * match->ship_shieldRechargeRate;
+  }
+
+  engine::GameObject* extra = mainShip ? mainShip->extraShield : nullptr;
+  if (match->rune_extraShield) {
+    if (extraShieldCooldown > 0.0f) {
+      extraShieldCooldown -= dt;
+      SetOn(extra, false);
+    } else if (extra && !extra->activeSelf()) {
+      extra->SetActive(true);
+      Play(&ConfigAudio::shipExtraShieldRecharged);
+    }
+  } else {
+    SetOn(extra, false);
+  }
+}
+
+void MainStage::TakeDamage(int damage) {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !match) return;
+  // A destroyed ship takes neither damage nor healing.
+  if (match->ship_health <= 0) return;
+
+  if (damage < 0) {
+    // Healing may go past the maximum; the level logic's fixed step clamps it.
+    match->ship_health -= damage;
+    if (mainShip) mainShip->UpdateSprite();
+    return;
+  }
+  if (damage == 0) return;
+
+  const bool barsDone = match->tutorialData && match->tutorialData->stageMainBarsCompleted;
+  const bool devInvincible = hub->levelLogic && hub->levelLogic->invincible;
+  if (match->match_invincibleTime > 0.0f || !barsDone || devInvincible) return;
+
+  const ConfigLevel* config = hub->configLevel ? hub->configLevel.get() : nullptr;
+  const float invincibleTime = config ? config->game_invincibleTime : 0.0f;
+
+  // An absorbed hit alerts too: it still cost the extra shield.
+  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
+    hub->uiLogic->hudPanel->damageAlert->TakeDamage();
+
+  if (match->rune_extraShield && extraShieldCooldown <= 0.0f) {
+    extraShieldCooldown = config ? config->runeParams.extraShield_cooldown : 0.0f;
+    Play(&ConfigAudio::shipExtraShieldHit);
+    match->match_invincibleTime = invincibleTime;
+    if (mainShip) mainShip->StartFlashEffect();
+    SpawnDamageBullets();
+    return;
+  }
+
+  match->ship_health -= damage;
+  if (match->ship_health <= 0) {
+    if (mainShip) {
+      mainShip->ShowDestroyEffect();
+      // A raised shield or a charge would otherwise keep humming through the defeat panel:
+      // the stage stops updating them from here on.
+      mainShip->HideShieldEffect();
+      mainShip->HideChargingEffect();
+    }
+    charging = false;
+    protecting = false;
+    StopAllRoutines();
+    CancelInvoke();
+    if (stageData) stageData->stageStarted = false;
+    Invoke("ShowDefeat", 0.5f, [this] { ShowDefeat(); });
+    return;
+  }
+  match->match_invincibleTime = invincibleTime;
+  if (mainShip) {
+    mainShip->StartFlashEffect();
+    mainShip->ShowHitEffect();
+    mainShip->UpdateSprite();
+  }
+  SpawnDamageBullets();
+}
+
+void MainStage::SpawnDamageBullets() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = Match();
+  if (!hub || !hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
+  if (!match->rune_spawnBullets) return;
+  const int n = hub->configLevel->runeParams.spanwBullets_bulletCount;
+  const glm::vec3 p = mainShip->transform()->position();
+  // A fan over the upper half-circle, the first straight to the right; straight left (a = pi)
+  // is never used.
+  for (int i = 0; i < n; ++i) {
+    const float a = static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(n);
+    hub->bulletsLogic->Shoot(glm::vec2(p.x, p.y), glm::vec2(std::cos(a), std::sin(a)),
+                             mainShip->gameObject(), MainBulletType::FRIENDLY_BULLET_SMALL, false);
+  }
+}
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/stages/EnemyPatternList.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
+#include "game/ui/HUDPanel.h"
 #include "game/ui/UILogic.h"
 #include "game/ui/TutorialPanel.h"
 
@@ -90,6 +91,7 @@ void StageBase::InitStage() {
   gameObject()->SetActive(true);
 
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
+  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
   if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
 
   StartRoutine(UpdateWaves());
@@ -194,6 +196,8 @@ engine::Routine StageBase::WaitToStartWave() {
   // or the shop.
   if (stageType != StageType::MAIN) stageData->stageStarted = true;
   while (!stageData->stageStarted) co_await engine::Wait(0.1f);
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
   co_await engine::Wait(0.5f);
 }
 
@@ -437,9 +441,10 @@ engine::Routine StageBase::SpawnEnemies() {
   bool noRune = false;
   if (stageType == StageType::MAIN) {
     if (match->match_subLevel <= 2) {
-      // The level caption's time. The HUD's ShowLevelText before the wait and HideLevelText
-      // after it join here with the HUD.
+      HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
+      if (hud) hud->ShowLevelText();
       co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
+      if (hud) hud->HideLevelText();
     } else {
       const size_t queued = stageData->enemiesToAdd.size();
       SpawnRune();

@@ -1,9 +1,242 @@
 #include "game/ui/HUDPanel.h"
 
+#include "base/audio/SoundManager.h"
+#include "base/core/StateManager.h"
+#include "base/effects/BaseCounterLabelUI.h"
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
+#include "game/flow/TutorialData.h"
+#include "game/stages/StageBase.h"
+#include "game/ui/DamageAlert.h"
+#include "game/ui/ShipHealthSeparators.h"
+#include "game/ui/UILogic.h"
+
 namespace game {
 
-void HUDPanel::Init() { Show(false); }
+using Extensions = base::BaseExtensionsUtilities;
 
-void HUDPanel::Show(bool show) { ShowPanel(show); }
+namespace {
+
+engine::GameObject* ObjectOf(engine::Component* component) {
+  return component ? component->gameObject() : nullptr;
+}
+
+void SwitchOff(engine::GameObject* object) {
+  if (object) object->SetActive(false);
+}
+
+void Leave(engine::GameObject* object) {
+  if (object) Extensions::TransitionOut(object, false);
+}
+
+// An element already up (or on its way up) is left alone, so refreshing the HUD never makes
+// a shown bar blink.
+void BringIn(engine::GameObject* object) {
+  if (!object) return;
+  if (!object->activeSelf() || Extensions::IsOnTransitionOut(object))
+    Extensions::TransitionIn(object, false, true);
+}
+
+const TutorialData* RunTutorial() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = hub ? hub->MatchData() : nullptr;
+  return match ? match->tutorialData.get() : nullptr;
+}
+
+engine::Button* ButtonOf(engine::GameObject* object) {
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+}  // namespace
+
+void HUDPanel::Fields(engine::FieldVisitor& v) {
+  v("shipHealthBar", shipHealthBar);
+  v("shipAmmoBar", shipAmmoBar);
+  v("shipShieldBar", shipShieldBar);
+  v("coinCounter", coinCounter);
+  v("shipHealthPanel", shipHealthPanel);
+  v("shipAmmoPanel", shipAmmoPanel);
+  v("shipShieldPanel", shipShieldPanel);
+  v("coinCounterPanel", coinCounterPanel);
+  v("pauseButton", pauseButton);
+  v("leftButton", leftButton);
+  v("rightButton", rightButton);
+  v("levelText", levelText);
+  v("shipHealthSeparators", shipHealthSeparators);
+  v("damageAlert", damageAlert);
+  v("shopCoinCounter", shopCoinCounter);
+}
+
+void HUDPanel::Awake() {
+  if (engine::Button* pause = ButtonOf(pauseButton))
+    pause->onClick.AddListener([this] { PauseGame(); });
+  if (engine::Button* left = ButtonOf(leftButton)) {
+    left->onPointerDown.AddListener([this] {
+      if (leftFingers_++ == 0) PressLeft();
+    });
+    left->onPointerUp.AddListener([this] {
+      if (leftFingers_ > 0 && --leftFingers_ == 0) ReleaseLeft();
+    });
+  }
+  if (engine::Button* right = ButtonOf(rightButton)) {
+    right->onPointerDown.AddListener([this] {
+      if (rightFingers_++ == 0) PressRight();
+    });
+    right->onPointerUp.AddListener([this] {
+      if (rightFingers_ > 0 && --rightFingers_ == 0) ReleaseRight();
+    });
+  }
+}
+
+void HUDPanel::OnDisable() {
+  leftFingers_ = 0;
+  rightFingers_ = 0;
+}
+
+void HUDPanel::Init() {
+  SwitchOff(ObjectOf(damageAlert));
+  SwitchOff(ObjectOf(levelText));
+  Show(false);
+}
+
+void HUDPanel::Show(bool show) {
+  engine::GameObject* elements[] = {shipHealthPanel, shipAmmoPanel,    shipShieldPanel,
+                                    pauseButton,     coinCounterPanel, ObjectOf(levelText)};
+  if (show) {
+    if (!gameObject()->activeSelf()) {
+      gameObject()->SetActive(true);
+      for (engine::GameObject* element : elements) SwitchOff(element);
+    }
+    HideElements();
+    return;
+  }
+  if (gameObject()->activeSelf())
+    for (engine::GameObject* element : elements) Leave(element);
+}
+
+void HUDPanel::UpdateHUD() {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = hub ? hub->MatchData() : nullptr;
+  if (!match) return;
+  UpdateCoins(match->GetCoins());
+  UpdateHealth(match->GetHealthPercent());
+  UpdateEnergy(match->GetShieldPercent());
+  UpdateAmmo(match->GetAmmoPercent());
+}
+
+void HUDPanel::UpdateCoins(int coins) {
+  if (coinCounter) coinCounter->count = coins;
+  if (shopCoinCounter) shopCoinCounter->count = coins;
+}
+
+void HUDPanel::UpdateHealth(float percent) {
+  if (shipHealthBar) shipHealthBar->fillAmount = percent;
+  if (shipHealthSeparators) shipHealthSeparators->UpdateSeparators();
+}
+
+void HUDPanel::UpdateEnergy(float percent) {
+  if (shipShieldBar) shipShieldBar->fillAmount = percent;
+}
+
+void HUDPanel::UpdateAmmo(float percent) {
+  if (shipAmmoBar) shipAmmoBar->fillAmount = percent;
+}
+
+void HUDPanel::HideElements() {
+  LevelHub* hub = LevelHub::Instance();
+  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  if (!stage || !stage->stageStarted()) {
+    for (engine::GameObject* element :
+         {shipHealthPanel, shipAmmoPanel, shipShieldPanel, pauseButton, coinCounterPanel})
+      Leave(element);
+    return;
+  }
+  const TutorialData* tutorial = RunTutorial();
+  const bool shieldDone = tutorial && tutorial->stageMainShieldCompleted;
+  if (stage->stageType != StageType::MAIN) {
+    for (engine::GameObject* frame : {shipHealthPanel, shipAmmoPanel, shipShieldPanel})
+      Leave(frame);
+  } else {
+    if (shieldDone) BringIn(shipHealthPanel);
+    if (tutorial && tutorial->stageMainHoldCompleted) BringIn(shipAmmoPanel);
+    if (tutorial && tutorial->stageMainShootCompleted) BringIn(shipShieldPanel);
+  }
+  BringIn(pauseButton);
+  if (shieldDone) BringIn(coinCounterPanel);
+}
+
+std::string HUDPanel::FormatLevelText(const std::string& label, int level, int subLevel) {
+  static const std::string kPlaceholder = "$1";
+  const std::string numbers = std::to_string(level + 1) + "-" + std::to_string(subLevel + 1);
+  std::string out;
+  out.reserve(label.size() + numbers.size());
+  size_t from = 0;
+  for (size_t at = label.find(kPlaceholder); at != std::string::npos;
+       at = label.find(kPlaceholder, from)) {
+    out.append(label, from, at - from);
+    out += numbers;
+    from = at + kPlaceholder.size();
+  }
+  out.append(label, from, std::string::npos);
+  return out;
+}
+
+void HUDPanel::ShowLevelText() {
+  if (!levelText) return;
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = hub ? hub->MatchData() : nullptr;
+  const std::string label = hub && hub->configText && hub->configText->Level_Label
+                                ? hub->configText->Level_Label->GetText()
+                                : "$1";
+  levelText->text =
+      FormatLevelText(label, match ? match->match_level : 0, match ? match->match_subLevel : 0);
+  Extensions::TransitionIn(levelText->gameObject(), false, true);
+}
+
+void HUDPanel::HideLevelText() {
+  if (levelText) Leave(levelText->gameObject());
+}
+
+StageBase* HUDPanel::LiveStage() {
+  LevelHub* hub = LevelHub::Instance();
+  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  if (!stage || LevelLogic::IsPaused() || !stage->stageStarted()) return nullptr;
+  return stage;
+}
+
+void HUDPanel::PauseGame() {
+  if (!LiveStage()) return;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+  base::StateManager::Instance()->Pause(true);
+  if (hub->uiLogic) hub->uiLogic->ShowPausePanel();
+}
+
+void HUDPanel::PressLeft() {
+  StageBase* stage = LiveStage();
+  const TutorialData* tutorial = RunTutorial();
+  if (stage && tutorial && tutorial->stageMainShootCompleted) stage->PressLeft();
+}
+
+void HUDPanel::PressRight() {
+  StageBase* stage = LiveStage();
+  const TutorialData* tutorial = RunTutorial();
+  if (stage && tutorial && tutorial->stageMainHoldCompleted) stage->PressRight();
+}
+
+void HUDPanel::ReleaseLeft() {
+  if (StageBase* stage = LiveStage()) stage->ReleaseLeft();
+}
+
+void HUDPanel::ReleaseRight() {
+  if (StageBase* stage = LiveStage()) stage->ReleaseRight();
+}
 
 }  // namespace game

@@ -1,15 +1,92 @@
 #pragma once
 
+#include <string>
+
 #include "game/ui/UIPanel.h"
+
+namespace base {
+class BaseCounterLabelUI;
+}
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-// The run's heads-up display: bars, coins, pause button and level caption.
+class DamageAlert;
+class ShipHealthSeparators;
+class StageBase;
+
+// The run's heads-up display: the health, ammo and shield bars, the coin counter, the level
+// caption, the pause button, the damage overlay and the two big on-screen buttons that are the
+// game's only controls. The bars and the coins come in one by one as the main stage's tutorial
+// steps are done, and the buttons reach the stage only once their step is done.
+//
+// The HUD object stays on once a run has been shown; hiding it only sends its elements away.
 class HUDPanel : public UIPanel {
  public:
+  engine::Image* shipHealthBar = nullptr;
+  engine::Image* shipAmmoBar = nullptr;
+  engine::Image* shipShieldBar = nullptr;
+  base::BaseCounterLabelUI* coinCounter = nullptr;
+  engine::GameObject* shipHealthPanel = nullptr;
+  engine::GameObject* shipAmmoPanel = nullptr;
+  engine::GameObject* shipShieldPanel = nullptr;
+  engine::GameObject* coinCounterPanel = nullptr;
+  engine::GameObject* pauseButton = nullptr;
+  engine::GameObject* leftButton = nullptr;
+  engine::GameObject* rightButton = nullptr;
+  engine::Text* levelText = nullptr;
+  ShipHealthSeparators* shipHealthSeparators = nullptr;
+  DamageAlert* damageAlert = nullptr;
+  // The shop's coin counter. The shop panel has no counter of its own yet, so the scene may
+  // leave this unset; the coins then only go to the HUD.
+  base::BaseCounterLabelUI* shopCoinCounter = nullptr;
+
+  void Fields(engine::FieldVisitor& v) override;
+  // Binds the pause button and the two on-screen buttons.
+  void Awake() override;
+  // The buttons forget their fingers without events when switched off; so does the HUD.
+  void OnDisable() override;
+
   // Once at scene start, before any show: the HUD starts hidden.
   void Init();
   void Show(bool show);
+
+  // Every fixed step of a run; does nothing while no run record exists.
+  void UpdateHUD();
+  void UpdateCoins(int coins);
+  void UpdateHealth(float percent);
+  void UpdateEnergy(float percent);
+  void UpdateAmmo(float percent);
+  // Brings the bars, the pause button and the coins in line with the current stage and the
+  // run's tutorial progress.
+  void HideElements();
+
+  void ShowLevelText();
+  void HideLevelText();
+  // "$1" in the caption becomes "level-sublevel", both counted from one.
+  static std::string FormatLevelText(const std::string& label, int level, int subLevel);
+
+  void PauseGame();
+  // Each reaches the current stage only while it has started and the game is not paused; the
+  // presses also wait for their tutorial step. A dropped press is not kept for later.
+  void PressLeft();
+  void PressRight();
+  void ReleaseLeft();
+  void ReleaseRight();
+
+ private:
+  // The current stage when one exists, the game runs and it has started.
+  static StageBase* LiveStage();
+
+  // Fingers on each on-screen button: the stage hears the first one down and the last one up,
+  // so a second finger on the fire button does not pay for a second shot.
+  int leftFingers_ = 0;
+  int rightFingers_ = 0;
 };
 
 }  // namespace game

@@ -146,7 +146,7 @@ void UILogic::ShowLanguagePanel() { ShowOnly(languagePanel, true, false); }
 
 void UILogic::HideTutorialPanel() {
   if (tutorialPanel) tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
-  // The HUD brings its elements back in line with the current stage once it has them.
+  if (hudPanel) hudPanel->HideElements();
 }
 
 bool UILogic::IsOutsideScreen(glm::vec3 pos) const {

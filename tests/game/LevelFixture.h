@@ -36,6 +36,8 @@ class LevelFixture : public GameFixture {
     hub = game::LevelHub::Instance();
     logic = hub->levelLogic;
     ui = hub->uiLogic;
+    // Tests of the stage flow put their own stand-in enemies on the field.
+    if (emptyField) logic->mainStage->enemyPatterns.Set(nullptr, "");
   }
 
   void StartLevel(const std::string& deviceLanguage = "en") {
@@ -71,6 +73,8 @@ class LevelFixture : public GameFixture {
   game::MatchData& match() { return *logic->matchData; }
   game::StageData& data(game::StageBase* stage) { return *stage->stageData; }
 
+  // Leave the main stage without its pattern list, so nothing spawns by itself.
+  bool emptyField = false;
   game::LevelHub* hub = nullptr;
   game::LevelLogic* logic = nullptr;
   game::UILogic* ui = nullptr;

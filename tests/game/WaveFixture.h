@@ -8,14 +8,20 @@
 #include "engine/core/Routine.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/PrefabLibrary.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigLevel.h"
 #include "game/config/ConfigUI.h"
+#include "game/enemies/EnemiesLogic.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyPiece.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/TutorialData.h"
 #include "game/stages/EnemyPatternList.h"
+#include "game/stages/ShipBase.h"
 #include "game/stages/StageBase.h"
+#include "game/ui/UILogic.h"
 
 namespace gametest {
 
@@ -148,6 +154,86 @@ class WaveFixture : public GameFixture {
   std::shared_ptr<game::MatchData> match;
   game::LevelHub* hub = nullptr;
   game::LevelLogic* logic = nullptr;
+};
+
+// The wave fixture with what enemies meet on the field: the design rectangle, the UI logic
+// that tells what is inside it, the pools, a live main stage with its ship and the level
+// logic pointing at it, and enemies with pieces built in code.
+class EnemyFixture : public WaveFixture {
+ protected:
+  EnemyFixture() {
+    ui->screenWidth = 10.8f;
+    ui->screenHeight = 19.2f;
+    hub->uiLogic = scene().CreateGameObject("UI")->AddComponent<game::UILogic>();
+    hub->enemiesLogic = scene().CreateGameObject("Enemies")->AddComponent<game::EnemiesLogic>();
+    match->match_speedFactor = 1.0f;
+    mainStage = MakeFieldStage(game::StageType::MAIN);
+    ship = scene().CreateGameObject("Ship")->AddComponent<game::ShipBase>();
+    ship->transform()->SetPosition({5.4f, 2.4f, 0.0f});
+    mainStage->ship = ship;
+    logic->currentStage = mainStage;
+  }
+
+  // A started stage of the type with an empty record and no patterns.
+  WaveStage* MakeFieldStage(game::StageType type) {
+    auto* stage = scene().CreateGameObject("Stage", nullptr, false)->AddComponent<WaveStage>();
+    stage->stageType = type;
+    stage->ResetStage();
+    stage->gameObject()->SetActive(true);
+    stage->stageData->stageStarted = true;
+    return stage;
+  }
+
+  // Gives the enemy count pieces: children "Piece0"... with a sprite renderer and the three
+  // looks, in the enemy's own scene (the active one or the template store).
+  template <class T>
+  T* AddPieces(T* enemy, int count) {
+    engine::GameObject* root = enemy->gameObject();
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject* object =
+          root->scene()->CreateGameObject("Piece" + std::to_string(i), root);
+      auto* piece = object->AddComponent<game::EnemyPiece>();
+      piece->parentEnemy = enemy;
+      piece->spriteRenderer = object->AddComponent<engine::SpriteRenderer>();
+      piece->healthySprite = Look(kHealthy);
+      piece->damagedSprite = Look(kDamaged);
+      piece->veryDamagedSprite = Look(kVeryDamaged);
+      enemy->pieces.push_back(piece);
+    }
+    return enemy;
+  }
+
+  // A template of class T in the prefab library with count pieces.
+  template <class T>
+  T* MakeTemplate(const std::string& name, game::EnemyType type, int count) {
+    auto* t = engine.prefabs().Create(name)->AddComponent<T>();
+    t->type = type;
+    return AddPieces(t, count);
+  }
+
+  // An enemy of class T on the field, spawned by stage (the main stage unless given).
+  template <class T>
+  T* MakeEnemy(game::EnemyType type, int count, game::StageBase* stage = nullptr) {
+    auto* e = scene().CreateGameObject("Enemy")->AddComponent<T>();
+    e->type = type;
+    e->parentStage = stage ? stage : mainStage;
+    AddPieces(e, count);
+    if (e->parentStage) e->parentStage->AddEnemy(e);
+    return e;
+  }
+
+  // The three looks of every piece: sprites of the tree, so that copies resolve them.
+  static constexpr const char* kHealthy = "fx/dot";
+  static constexpr const char* kDamaged = "fx/spark";
+  static constexpr const char* kVeryDamaged = "fx/square";
+  static engine::SpriteRef Look(const char* name) {
+    engine::SpriteRef ref(name);
+    ref.Resolve();
+    return ref;
+  }
+
+  WaveStage* mainStage = nullptr;
+  game::ShipBase* ship = nullptr;
 };
 
 }  // namespace gametest

@@ -172,7 +172,7 @@ class BadConfigTest : public gametest::GameFixture {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data");
-    for (const char* folder : {"config", "texts", "audio"})
+    for (const char* folder : {"config", "texts", "audio", "prefabs"})
       std::filesystem::copy(std::filesystem::path(gametest::SourceRoot()) / "data" / folder,
                             root / "data" / folder, std::filesystem::copy_options::recursive);
     engine::DataPaths::SetRoot(root.string());

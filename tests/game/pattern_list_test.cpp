@@ -48,7 +48,9 @@ TEST_F(PatternListTest, TheShippedListsLoadAsTheGameReadsThemWithTheDefaultsBack
   }
   EnemyPatternList main;
   EnemyPatternList::Load(EnemyPatternList::PathOf("main"), main);
-  EXPECT_EQ(main.specialPatterns.size(), 19u);
+  ASSERT_FALSE(main.specialPatterns.empty());
+  for (const game::EnemyPattern& p : main.specialPatterns)
+    EXPECT_NE(p.f, game::EnemyPatternFilter::LEVEL_NORMAL);  // rune, fill and lesson patterns
   EnemyPatternList dodge;
   EnemyPatternList::Load(EnemyPatternList::PathOf("dodge"), dodge);
   EXPECT_TRUE(dodge.paths.empty());

@@ -22,6 +22,7 @@ class FakeEnemy : public game::EnemyBase {
 
 class StageTest : public LevelFixture {
  protected:
+  StageTest() { emptyField = true; }
   FakeEnemy* MakeEnemy(const std::string& name, bool persistent = false) {
     auto* e = scene().CreateGameObject(name)->AddComponent<FakeEnemy>();
     e->enemyData.isPersistent = persistent;

@@ -27,6 +27,7 @@ class FieldEnemy : public game::EnemyBase {
 
 class TutorialTest : public LevelFixture {
  protected:
+  TutorialTest() { emptyField = true; }
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 30.0 + 0.5)); }
 
   game::TutorialPanel* panel() { return ui->tutorialPanel; }

@@ -129,16 +129,18 @@ TEST_F(UILogicTest, EachShowLeavesOnePanelUpAndOnlyPauseAndLevelSpareTheTutorial
     const game::UIPanel* expectShown;
     bool tutorialKept;
   };
+  // The HUD stays on once a run has shown it (hiding sends only its elements away), so it is
+  // checked on its own.
   auto shown = [u] {
     std::vector<const game::UIPanel*> up;
     for (const game::UIPanel* p : std::initializer_list<const game::UIPanel*>{
-             u->gameOverPanel, u->hudPanel, u->mainMenuPanel, u->pausePanel, u->runePanel, u->shipPanel,
+             u->gameOverPanel, u->mainMenuPanel, u->pausePanel, u->runePanel, u->shipPanel,
              u->shopPanel, u->stylePanel, u->settingsPanel, u->languagePanel})
       if (p->IsShown()) up.push_back(p);
     return up;
   };
   const std::vector<Case> cases = {
-      {"ShowLevel", [u] { u->ShowLevel(); }, u->hudPanel, true},
+      {"ShowLevel", [u] { u->ShowLevel(); }, nullptr, true},
       {"ShowMainMenuPanel", [u] { u->ShowMainMenuPanel(); }, u->mainMenuPanel, false},
       {"ShowPausePanel", [u] { u->ShowPausePanel(); }, u->pausePanel, true},
       {"ShowRunePanel", [u] { u->ShowRunePanel(); }, u->runePanel, false},
@@ -154,7 +156,11 @@ TEST_F(UILogicTest, EachShowLeavesOnePanelUpAndOnlyPauseAndLevelSpareTheTutorial
     u->tutorialPanel->ShowDodgePanel();
     c.show();
     Step(30);  // the leaves run out
-    EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.expectShown});
+    if (c.expectShown)
+      EXPECT_EQ(shown(), std::vector<const game::UIPanel*>{c.expectShown});
+    else
+      EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(u->hudPanel->gameObject()->activeSelf());  // since the first ShowLevel
     EXPECT_EQ(u->tutorialPanel->stageDodgePanel->activeSelf(), c.tutorialKept);
   }
   ui->tutorialPanel->ShowDodgePanel();

@@ -7,10 +7,16 @@
 
   patterns.py check data/patterns/main.json [...]
       Checks each compact list: indices in range, paths where the main stage needs them, a
-      pattern for every rune, fill and tutorial filter on the main stage, existing templates.
+      regular pattern for every intensity a run reaches (by the game's window rule, with the
+      values of data/config/level.json, or --config FILE), a pattern for every rune, fill and
+      tutorial filter on the main stage, templates that exist under data/prefabs/.
       A list with an authoring file (data/patterns/authoring/<same name>.json) must also be
       what that file compiles to, and its problems name the patterns by their authoring names.
       --stamp FILE is touched when everything passes (the build's record of the check).
+
+  patterns.py coverage data/patterns/main.json
+      Prints, for every intensity a run reaches, the difficulty window, the patterns that fit
+      it and how many a visit draws: what the designer tunes the difficulties against.
 
 Problems go to stderr, one a line, naming the file, the JSON path and the pattern; the exit
 status is 1 when there is any. The game's build runs "check" over data/patterns/*.json.
@@ -26,6 +32,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import authoring  # noqa: E402
+import coverage  # noqa: E402
 import validate  # noqa: E402
 import wave_model as wm  # noqa: E402
 
@@ -48,6 +55,28 @@ def prefab_dir_for(list_path, given):
     return Path(list_path).resolve().parent.parent / "prefabs"
 
 
+def config_path_for(list_path, given):
+    if given:
+        return Path(given)
+    # data/patterns/NAME.json -> data/config/level.json
+    return Path(list_path).resolve().parent.parent / "config" / "level.json"
+
+
+def load_config(path, stage):
+    """(values for the coverage proof, None) or (None, the problem as a line)."""
+    try:
+        data = json.loads(Path(path).read_text(encoding="utf-8"))
+    except FileNotFoundError:
+        return None, (f"{shown(path)}: not found: the intensity coverage needs the game's "
+                      f"configuration (pass --config FILE)")
+    except json.JSONDecodeError as error:
+        return None, f"{shown(path)}: line {error.lineno} column {error.colno}: {error.msg}"
+    try:
+        return coverage.read_config(data, stage), None
+    except coverage.ConfigError as error:
+        return None, f"{shown(path)}: {error}"
+
+
 def authoring_for(list_path):
     candidate = Path(list_path).resolve().parent / "authoring" / Path(list_path).name
     return candidate if candidate.exists() else None
@@ -58,7 +87,7 @@ def stage_from_name(path):
     return stem if stem in wm.STAGES else None
 
 
-def check_one(list_path, stage, authoring_path, prefab_dir):
+def check_one(list_path, stage, authoring_path, prefab_dir, config_path, notes):
     problems = []
     names = None
     expected_text = None
@@ -88,7 +117,10 @@ def check_one(list_path, stage, authoring_path, prefab_dir):
         if any(not isinstance(data.get(key), list) or len(data[key]) != counts[key]
                for key in counts):
             names = None
-    problems += validate.validate(data, shown(list_path), stage, names, prefab_dir)
+    config, problem = load_config(config_path, stage)
+    if problem:
+        problems.append(problem)
+    problems += validate.validate(data, shown(list_path), stage, names, prefab_dir, config, notes)
     if expected_text is not None and Path(list_path).read_text(encoding="utf-8") != expected_text:
         problems.append(f"{shown(list_path)}: is not what {shown(authoring_path)} compiles to: "
                         f"run python3 tools/patterns/patterns.py build {shown(authoring_path)}")
@@ -99,11 +131,14 @@ def cmd_check(args):
     if args.authoring and len(args.lists) != 1:
         sys.exit("patterns.py: --authoring goes with a single list")
     stage = args.stage.upper() if args.stage else None
-    problems = []
+    problems, notes = [], []
     for list_path in args.lists:
         authoring_path = Path(args.authoring) if args.authoring else authoring_for(list_path)
         problems += check_one(list_path, stage, authoring_path,
-                              prefab_dir_for(list_path, args.prefabs))
+                              prefab_dir_for(list_path, args.prefabs),
+                              config_path_for(list_path, args.config), notes)
+    for line in notes:
+        print("note: " + line, file=sys.stderr)
     for line in problems:
         print(line, file=sys.stderr)
     if problems:
@@ -128,10 +163,18 @@ def cmd_build(args):
                 print(line, file=sys.stderr)
             failed = True
             continue
+        config, problem = load_config(config_path_for(out, args.config), stage)
+        if config:
+            warnings += slid_windows(compact, config, names, shown(authoring_path))
         for line in warnings:
             print("warning: " + line, file=sys.stderr)
+        notes = []
         problems = validate.validate(compact, shown(out), stage, names,
-                                     prefab_dir_for(out, args.prefabs))
+                                     prefab_dir_for(out, args.prefabs), config, notes)
+        if problem:
+            problems.insert(0, problem)
+        for line in notes:
+            print("note: " + line, file=sys.stderr)
         if problems:
             for line in problems:
                 print(line, file=sys.stderr)
@@ -147,6 +190,53 @@ def cmd_build(args):
     return 1 if failed else 0
 
 
+def slid_windows(compact, config, names, source):
+    """Warnings for intensities whose own window is empty: the game then slides down to easier
+    patterns, which is legal but rarely meant."""
+    lines = []
+    for value, where, tried, found, _ in validate.coverage_table(compact, config):
+        if found and len(tried) > 1:
+            picked = ", ".join(names.get(("patterns", i), f"#{i}") for i in found)
+            lines.append(f"{source}: intensity {value} ({where}): no pattern in its window "
+                         f"{coverage.number(tried[0][1])} to {coverage.number(tried[0][2])}; "
+                         f"the game slides down to intensity {tried[-1][0]} ({picked})")
+    return lines
+
+
+def cmd_coverage(args):
+    failed = False
+    for list_path in args.lists:
+        stage = (args.stage.upper() if args.stage else None) or stage_from_name(list_path)
+        authoring_path = authoring_for(list_path)
+        names = {}
+        if authoring_path:
+            try:
+                names = authoring.compile_file(authoring_path, shown(authoring_path))[1]
+            except authoring.AuthoringError:
+                names = {}
+        try:
+            data = json.loads(Path(list_path).read_text(encoding="utf-8"))
+        except (OSError, json.JSONDecodeError) as error:
+            print(f"{shown(list_path)}: {error}", file=sys.stderr)
+            failed = True
+            continue
+        config, problem = load_config(config_path_for(list_path, args.config), stage or "MAIN")
+        if problem:
+            print(problem, file=sys.stderr)
+            failed = True
+            continue
+        print(f"{shown(list_path)}:")
+        for value, where, tried, found, picks in validate.coverage_table(data, config):
+            lo, hi = tried[-1][1:] if tried[-1] else (None, None)
+            window = "any" if lo is None else f"{coverage.number(lo)}..{coverage.number(hi)}"
+            slid = f" (slid from {tried[0][0]})" if len(tried) > 1 else ""
+            chosen = ", ".join(names.get(("patterns", i), f"#{i}") for i in found) or "NONE"
+            counts = sorted(set(picks.values()))
+            print(f"  {value:3d}  window {window}{slid}, {'/'.join(map(str, counts))} picks: "
+                  f"{chosen}   [{where}]")
+    return 1 if failed else 0
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="patterns.py", description=__doc__.split("\n")[0])
     sub = parser.add_subparsers(dest="command", required=True)
@@ -154,14 +244,21 @@ def main(argv=None):
     build.add_argument("files", nargs="+")
     build.add_argument("--out", help="folder of the lists (default: the authoring folder's parent)")
     build.add_argument("--prefabs", help="template folder (default: data/prefabs)")
+    build.add_argument("--config", help="level configuration (default: data/config/level.json)")
     build.set_defaults(run=cmd_build)
     check = sub.add_parser("check", help="check pattern lists")
     check.add_argument("lists", nargs="+")
     check.add_argument("--stage", choices=[s.lower() for s in wm.STAGES] + wm.STAGES)
     check.add_argument("--authoring", help="the list's authoring file (default: found by name)")
     check.add_argument("--prefabs", help="template folder (default: data/prefabs)")
+    check.add_argument("--config", help="level configuration (default: data/config/level.json)")
     check.add_argument("--stamp", help="file touched when every list passes")
     check.set_defaults(run=cmd_check)
+    cover = sub.add_parser("coverage", help="show the patterns each reachable intensity draws from")
+    cover.add_argument("lists", nargs="+")
+    cover.add_argument("--stage", choices=[s.lower() for s in wm.STAGES] + wm.STAGES)
+    cover.add_argument("--config", help="level configuration (default: data/config/level.json)")
+    cover.set_defaults(run=cmd_coverage)
     args = parser.parse_args(argv)
     return args.run(args)
 

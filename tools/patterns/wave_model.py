@@ -20,30 +20,6 @@ PATH_TYPE_VALUE = {name: value for value, name in enumerate(PATH_TYPES)}
 
 STAGES = ["MAIN", "DODGE", "MIRROR", "CIRCLE"]
 
-# When the main stage draws each special filter. Every one of them can come up in some run, so
-# the main stage's list needs a pattern for each (Parts 2.3 and 2.4).
-MAIN_STAGE_FILTERS = {
-    "RUNE_NORMAL_0": "the rune of level 0",
-    "RUNE_NORMAL_1": "the rune of level 1",
-    "RUNE_NORMAL_2": "the rune of level 2",
-    "RUNE_NORMAL_3": "the rune of level 3",
-    "RUNE_NORMAL_4": "the rune of level 4 in the INFINITE style",
-    "RUNE_NORMAL_5": "the rune of level 5 and later (INFINITE style)",
-    "RUNE_BOSS": "the boss of level 4",
-    "RUNE_FILL_NORMAL_0": "the fill patterns of level 0's rune sublevel",
-    "RUNE_FILL_NORMAL_1": "the fill patterns of level 1's rune sublevel",
-    "RUNE_FILL_NORMAL_2": "the fill patterns of level 2's rune sublevel",
-    "RUNE_FILL_NORMAL_3": "the fill patterns of level 3's rune sublevel",
-    "RUNE_FILL_NORMAL_4": "the fill patterns of level 4's rune sublevel in the INFINITE style",
-    "RUNE_FILL_NORMAL_5": "the fill patterns of the rune sublevels from level 5 on",
-    "RUNE_FILL_BOSS": "the fill patterns around the boss",
-    "RUNE_TUTORIAL": "the rune of a tutorial run",
-    "RUNE_FILL_TUTORIAL": "the fill patterns of a tutorial run's rune sublevel",
-    "SHOOT_TUTORIAL": "the shoot tutorial step",
-    "SHIELD_TUTORIAL": "the shield tutorial step",
-    "CHARGE_TUTORIAL": "the charge tutorial step",
-}
-
 # Field order of each record and the defaults of a new record. The game's reader fills in an
 # absent field with its default; the generated files leave out the defaults in OMITTED, the
 # fields nobody needs to read to follow a pattern.
@@ -59,5 +35,19 @@ GROUP_FIELDS = ["w", "c", "b", "p", "e"]
 GROUP_DEFAULTS = {"w": 0, "c": 0, "b": 0, "p": -1, "e": -1}
 OMITTED = {"w", "l", "n", "g", "c", "t", "d", "mi", "xi", "v", "b", "p"}
 
-# Component types of an enemy template, as the design names them (Parts 4.1 to 5.3).
+# Component types of an enemy template.
 ENEMY_COMPONENT_PATTERN = r"^(MainEnemy(_[A-Za-z]+)?|DodgeEnemy|MirrorEnemy|CircleEnemy)$"
+
+# Main-stage kinds that are always props (MainEnemy_<Kind>): the stage does not wait for them,
+# so a pattern made only of props is over as soon as it has spawned.
+PROP_KINDS = {"Boss", "Rune", "Star", "Cannon", "Portal", "Splitter", "Rubber", "Rock", "Wall",
+              "FieldUp", "FieldDown"}
+# Kinds whose destruction ends the rune sublevel.
+RUNE_ENDING_KINDS = {"Rune", "Boss"}
+
+# The main stage's rune sublevel (sublevel index 3) draws from the rune and fill filters, never
+# from the difficulty window.
+RUNE_SUBLEVEL = 3
+STYLES = ["STANDARD", "LASER", "ONEDIMENSION", "PATIENT", "INFINITE"]
+STAGE_PARAMS = {"MAIN": "mainParams", "DODGE": "dodgeParams", "MIRROR": "mirrorParams",
+                "CIRCLE": "circleParams"}

@@ -1,0 +1,210 @@
+// One frame of a busy main stage, simulation only: 300 bullets in flight (the ship's shots
+// going up into the enemies, the enemies' shots coming down), 60 shooting enemies built from
+// the shipped enemy templates with their colliders, and 40 live particle effects, with the
+// shipped bullet and particle templates and balance. Budget: 150 µs per frame, read from the
+// median; a warm frame should allocate nothing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "base/BaseComponents.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/JsonFields.h"
+#include "engine/data/ObjectLoader.h"
+#include "engine/data/PrefabLibrary.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/GameComponents.h"
+#include "game/config/ConfigParticles.h"
+#include "game/enemies/EnemiesLogic.h"
+#include "game/enemies/EnemyPiece.h"
+#include "game/enemies/MainEnemy.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
+#include "game/flow/ParticlesLogic.h"
+#include "game/flow/TutorialData.h"
+#include "game/main/BulletsLogic.h"
+#include "game/main/MainBullet.h"
+#include "game/main/MainShip.h"
+#include "game/main/MainStage.h"
+#include "game/stages/StageData.h"
+#include "game/ui/UILogic.h"
+
+#include "bench/AllocationCounter.h"
+
+namespace {
+
+constexpr int kBullets = 300;
+constexpr int kEnemies = 60;
+constexpr int kEffects = 40;
+
+// The kinds that stand still and shoot when spawned without a path.
+const char* const kEnemyTemplates[] = {"light", "medium", "heavy", "scout", "static", "catapult"};
+
+class MainStageFrame {
+ public:
+  MainStageFrame() {
+    engine::Log::SetEcho(false);
+    base::RegisterComponents(engine.registry());
+    game::RegisterComponents(engine.registry());
+    engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
+    // A 1x1 stand-in for every sprite: nothing is drawn, names only have to resolve.
+    const std::vector<uint8_t> white = {255, 255, 255, 255};
+    const std::filesystem::path sprites =
+        std::filesystem::path(VELMARIC_SOURCE_ROOT) / "assets" / "sprites";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+      if (entry.path().extension() != ".svg") continue;
+      assets.AddImage(
+          std::filesystem::relative(entry.path(), sprites).replace_extension().generic_string(), 1,
+          1, white);
+    }
+    assets.Pack();
+
+    engine::Scene& scene = engine.scenes().activeScene();
+    engine::LoadSceneJson(engine::ParseJsonText(R"({"objects": [
+      {"name": "Hub", "components": [
+        {"type": "LevelHub", "configLevel": "level", "configUI": "ui", "configText": "text",
+         "configAudio": "audio", "configParticles": "particles", "configEnemies": "enemies",
+         "configBullets": "bullets", "textLogic": "Hub"},
+        {"type": "TextLogic", "currentLanguage": 0}]}]})",
+                                                "bench.json"),
+                          "bench.json", scene);
+    scene.Activate();
+    hub = game::LevelHub::Instance();
+
+    logic = scene.CreateGameObject("Logic", nullptr, false)->AddComponent<game::LevelLogic>();
+    logic->SetEnabled(false);  // the run record is set up here
+    logic->invincible = true;  // the ship takes its hits without the run ending
+    hub->levelLogic = logic;
+    match = std::make_shared<game::MatchData>();
+    match->tutorialData = std::make_shared<game::TutorialData>();
+    match->tutorialData->stageMainBarsCompleted = true;
+    match->ship_health = match->ship_maxHealth = 3;
+    logic->matchData = match;
+    hub->uiLogic = scene.CreateGameObject("UI", nullptr, false)->AddComponent<game::UILogic>();
+
+    stage = scene.CreateGameObject("MainStage")->AddComponent<game::MainStage>();
+    stage->SetEnabled(false);  // no waves: the field below is fixed
+    stage->stageData = std::make_unique<game::StageData>();
+    stage->stageData->stageStarted = true;
+    logic->mainStage = stage;
+    logic->currentStage = stage;
+    engine::GameObject* shipObject = scene.CreateGameObject("Ship");
+    shipObject->tag = "Ship";
+    shipObject->transform().SetPosition({5.4f, 2.4f, 0.0f});
+    shipObject->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
+    ship = shipObject->AddComponent<game::MainShip>();
+    ship->SetEnabled(false);
+    stage->mainShip = ship;
+    stage->ship = ship;
+
+    particles = scene.CreateGameObject("Particles")->AddComponent<game::ParticlesLogic>();
+    hub->particlesLogic = particles;
+    enemies = scene.CreateGameObject("Enemies")->AddComponent<game::EnemiesLogic>();
+    hub->enemiesLogic = enemies;
+    bullets = scene.CreateGameObject("Bullets")->AddComponent<game::BulletsLogic>();
+    hub->bulletsLogic = bullets;
+    particles->Init();
+    enemies->Init();
+    bullets->Init();
+
+    // Ten rows of six over the upper field, too tough to die during the run.
+    for (int i = 0; i < kEnemies; ++i) {
+      const std::string name =
+          std::string("enemies/") + kEnemyTemplates[i % std::size(kEnemyTemplates)];
+      auto* t = engine.prefabs().Get(name)->GetComponent<game::MainEnemy>();
+      game::MainEnemy* e = enemies->GetMainEnemy(t, stage->transform());
+      e->mainStage = stage;
+      e->parentStage = stage;
+      e->SetPath(nullptr, false);
+      e->transform()->SetPosition(
+          {0.9f + 1.8f * static_cast<float>(i % 6), 9.0f + 0.9f * static_cast<float>(i / 6), 0.0f});
+      e->ResetEnemy();
+      e->SetPiecesHealth(1000000);
+      field.push_back(e);
+    }
+    effectTemplates = {hub->configParticles->hit, hub->configParticles->destroy,
+                       hub->configParticles->bulletAbsorb, hub->configParticles->bulletReflect};
+    // Long enough for every pool to reach the most it ever holds at once.
+    for (int i = 0; i < 2000; ++i) Frame();
+  }
+
+  void Frame() {
+    // Keep the field full: shots up from the ship's row, enemy shots down from above.
+    while (static_cast<int>(bullets->activeBullets.size()) < kBullets) {
+      const bool up = (shots++ % 2) == 0;
+      const float x = rng.Range(0.3f, 10.5f);
+      if (up)
+        bullets->Shoot({x, 1.0f}, {0.0f, 1.0f}, ship->gameObject(), game::MainBulletType::SHIP1,
+                       false);
+      else
+        bullets->Shoot({x, 19.0f}, {rng.Range(-0.2f, 0.2f), -1.0f}, nullptr,
+                       game::MainBulletType::ENEMY_BULLET, false);
+    }
+    int live = 0;
+    for (engine::Transform* child : particles->transform()->children())
+      if (child->gameObject()->activeSelf()) ++live;
+    for (; live < kEffects; ++live)
+      particles->ShowParticles(effectTemplates[static_cast<size_t>(live) % effectTemplates.size()],
+                               {rng.Range(0.5f, 10.3f), rng.Range(2.0f, 18.0f)}, glm::vec4(1.0f),
+                               glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
+    platform.Advance(engine::HeadlessPlatform::kFrameTime);
+    engine.Tick();
+  }
+
+  size_t effectsAlive() const {
+    size_t n = 0;
+    for (engine::Transform* child : particles->transform()->children())
+      if (child->gameObject()->activeSelf()) ++n;
+    return n;
+  }
+
+  engine::Assets assets;
+  engine::HeadlessPlatform platform;
+  engine::Engine engine{platform, 7};
+  engine::Physics2D physics{engine};
+  engine::RandomStream rng{11};
+  game::LevelHub* hub = nullptr;
+  game::LevelLogic* logic = nullptr;
+  std::shared_ptr<game::MatchData> match;
+  game::MainStage* stage = nullptr;
+  game::MainShip* ship = nullptr;
+  game::ParticlesLogic* particles = nullptr;
+  game::EnemiesLogic* enemies = nullptr;
+  game::BulletsLogic* bullets = nullptr;
+  std::vector<game::MainEnemy*> field;
+  std::vector<engine::GameObject*> effectTemplates;
+  long shots = 0;
+};
+
+void BM_MainStageFrame(benchmark::State& state) {
+  MainStageFrame frame;
+  const long before = bench::allocations.load();
+  for (auto _ : state) frame.Frame();
+  const long allocated = bench::allocations.load() - before;
+  state.counters["allocs/frame"] =
+      static_cast<double>(allocated) / static_cast<double>(state.iterations());
+  // What the field held at the end: the load the frames carried.
+  state.counters["bullets"] = static_cast<double>(frame.bullets->activeBullets.size());
+  state.counters["effects"] = static_cast<double>(frame.effectsAlive());
+  state.counters["colliders"] = static_cast<double>(frame.physics.colliderCount());
+}
+BENCHMARK(BM_MainStageFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

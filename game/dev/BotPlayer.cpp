@@ -1,0 +1,228 @@
+#include "game/dev/BotPlayer.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/FieldVisitor.h"
+#include "game/config/ConfigLevel.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyPiece.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
+#include "game/flow/TutorialData.h"
+#include "game/main/BulletsLogic.h"
+#include "game/main/MainBullet.h"
+#include "game/main/MainShip.h"
+#include "game/main/MainStage.h"
+#include "game/stages/StageData.h"
+#include "game/ui/MainMenuPanel.h"
+#include "game/ui/UILogic.h"
+
+namespace game {
+
+namespace {
+
+glm::vec2 XY(const engine::Transform& t) {
+  const glm::vec3 p = t.position();
+  return {p.x, p.y};
+}
+
+bool IsField(const EnemyBase& e) {
+  return e.type == EnemyType::MAIN_FIELDUP || e.type == EnemyType::MAIN_FIELDDOWN;
+}
+
+}  // namespace
+
+BotPlayer* BotPlayer::Attach() {
+  engine::Scene& scene = engine::Engine::Current().scenes().activeScene();
+  engine::GameObject* object = scene.CreateGameObject("Bot");
+  engine::DontDestroyOnLoad(object);
+  return object->AddComponent<BotPlayer>();
+}
+
+void BotPlayer::Fields(engine::FieldVisitor& v) {
+  v("shieldLookAhead", shieldLookAhead);
+  v("aimTolerance", aimTolerance);
+  v("chargeHealth", chargeHealth);
+}
+
+void BotPlayer::Update() {
+  LevelHub* hub = LevelHub::Instance();
+  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  if (!logic || !logic->gameInitialized || LevelLogic::IsPaused()) return;
+  LogProgress();
+  StageBase* stage = logic->currentStage;
+  if (!stage || !stage->stageStarted()) {
+    StartRunFromMenu();
+    return;
+  }
+  idleTime_ = 0.0f;
+  if (stage == logic->mainStage)
+    PlayMainStage(*logic->mainStage);
+  else
+    PlaySideStage(*stage);
+}
+
+void BotPlayer::PlaySideStage(StageBase& stage) {
+  // The side stages have nothing to aim at yet: a tap of each button now and then keeps their
+  // first-visit lesson from waiting for ever.
+  sideTime_ += engine::Time::deltaTime();
+  if (sideTime_ < 0.8f) return;
+  sideTime_ = 0.0f;
+  sideLeft_ = !sideLeft_;
+  if (sideLeft_) {
+    stage.PressLeft();
+    stage.ReleaseLeft();
+  } else {
+    stage.PressRight();
+    stage.ReleaseRight();
+  }
+}
+
+void BotPlayer::StartRunFromMenu() {
+  LevelHub* hub = LevelHub::Instance();
+  UILogic* ui = hub->uiLogic;
+  const bool menuUp = ui && ui->mainMenuPanel && ui->mainMenuPanel->gameObject()->activeSelf();
+  if (!menuUp) return;
+  // Give the menu a moment on screen, as a person would.
+  idleTime_ += engine::Time::deltaTime();
+  if (idleTime_ < 1.0f) return;
+  idleTime_ = 0.0f;
+  engine::Log::Info("bot: starting a run");
+  hub->levelLogic->Init(true, false);
+}
+
+void BotPlayer::PlayMainStage(MainStage& stage) {
+  LevelHub* hub = LevelHub::Instance();
+  MatchData* match = hub->MatchData();
+  if (!stage.mainShip || !match || !hub->configLevel) return;
+  const MainParams& params = hub->configLevel->mainParams;
+  const glm::vec2 ship = XY(stage.mainShip->barrel ? stage.mainShip->barrel->transform()
+                                                   : *stage.mainShip->transform());
+  const float dt = engine::Time::deltaTime();
+  // The same gates as the keyboard and the on-screen buttons: a new player gets the right
+  // button after the hold lesson and the left one after the shooting lesson.
+  const TutorialData* tutorial = match->tutorialData.get();
+  const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
+  const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
+
+  // Shield: up while something is about to arrive, down once it has been calm for a moment.
+  const bool threat = ThreatIncoming(ship) && match->ship_shield > 0.1f;
+  calmTime_ = threat ? 0.0f : calmTime_ + dt;
+  if (threat && !stage.protecting && leftOpen) stage.PressLeft();
+  if (!threat && stage.protecting && calmTime_ > 0.2f) stage.ReleaseLeft();
+
+  // Fire: a tap at what lines up, a full charge at what is tough.
+  const bool laser = match->match_style == StyleType::LASER;
+  const float bulletSpeed = laser ? 1e4f : params.bullet_ship1_speed * hub->SpeedFactor();
+  int health = 0;
+  EnemyBase* target = PickTarget(ship, bulletSpeed, &health);
+  noTargetTime_ = target ? 0.0f : noTargetTime_ + dt;
+  if (!stage.charging) {
+    fire_ = Fire::None;
+    if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
+      const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
+                         target->type == EnemyType::MAIN_BOSS;
+      stage.PressRight();
+      if (stage.charging) {
+        fire_ = tough ? Fire::Charge : Fire::Tap;
+        fireFrames_ = 0;
+      }
+    }
+    return;
+  }
+  ++fireFrames_;
+  const bool full = stage.chargingTime >= params.shotChargeMaxTime;
+  const bool release = fire_ == Fire::Charge ? full || noTargetTime_ > 0.6f : fireFrames_ >= 1;
+  if (release || fire_ == Fire::None) stage.ReleaseRight();
+}
+
+bool BotPlayer::ThreatIncoming(glm::vec2 ship) const {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub->bulletsLogic) return false;
+  for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
+    if (!b || b->IsFriendlyBullet() || b->madeDamage) continue;
+    const glm::vec2 pos = b->Position();
+    const glm::vec2 rel = ship - pos;
+    const float dist = glm::length(rel);
+    if (dist < 1.2f) return true;
+    const glm::vec2 velocity = b->direction * b->speed * b->speedModifier;
+    const float closing = glm::dot(velocity, rel) / std::max(dist, 1e-4f);
+    if (closing <= 0.0f) continue;
+    if (dist / closing < shieldLookAhead) return true;
+  }
+  return false;
+}
+
+EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health) {
+  LevelHub* hub = LevelHub::Instance();
+  StageBase* stage = hub->levelLogic->currentStage;
+  const float dt = std::max(engine::Time::deltaTime(), 1e-4f);
+  EnemyBase* best = nullptr;
+  float bestY = 1e9f;
+  std::unordered_map<const EnemyBase*, glm::vec2> seen;
+  for (const auto* list : {&stage->stageData->activeEnemies, &stage->stageData->activeProps}) {
+    for (EnemyBase* e : *list) {
+      if (!e || !e->gameObject()->activeInHierarchy() || IsField(*e)) continue;
+      const glm::vec2 pos = XY(*e->transform());
+      seen[e] = pos;
+      glm::vec2 velocity{0.0f};
+      if (auto it = lastPositions_.find(e); it != lastPositions_.end())
+        velocity = (pos - it->second) / dt;
+      for (const EnemyPiece* piece : e->pieces) {
+        if (!piece || !piece->IsAlive()) continue;
+        const glm::vec2 p = XY(*piece->transform());
+        if (p.y <= ship.y + 0.5f || p.y > 19.0f) continue;
+        const float flight = (p.y - ship.y) / bulletSpeed;
+        const float x = p.x + velocity.x * flight;
+        if (std::abs(x - ship.x) > aimTolerance) continue;
+        if (p.y < bestY) {
+          bestY = p.y;
+          best = e;
+        }
+      }
+    }
+  }
+  lastPositions_ = std::move(seen);
+  if (best && health) {
+    *health = 0;
+    for (const EnemyPiece* piece : best->pieces)
+      if (piece && piece->IsAlive()) *health += piece->health;
+  }
+  return best;
+}
+
+void BotPlayer::LogProgress() {
+  LevelHub* hub = LevelHub::Instance();
+  const MatchData* match = hub->MatchData();
+  StageBase* stage = hub->levelLogic->currentStage;
+  if (!match || !stage) return;
+  const int stageType = static_cast<int>(stage->stageType);
+  if (match->match_level != loggedLevel_ || match->match_subLevel != loggedSubLevel_ ||
+      stageType != loggedStage_) {
+    loggedLevel_ = match->match_level;
+    loggedSubLevel_ = match->match_subLevel;
+    loggedStage_ = stageType;
+    loggedOver_ = false;
+    engine::Log::Info("bot: level " + std::to_string(loggedLevel_) + " sublevel " +
+                      std::to_string(loggedSubLevel_) + " stage " + std::to_string(stageType) +
+                      " health " + std::to_string(match->ship_health) + " coins " +
+                      std::to_string(static_cast<int>(match->ship_coins)));
+  }
+  if (match->ship_health <= 0 && !loggedOver_) {
+    loggedOver_ = true;
+    engine::Log::Info("bot: ship destroyed at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
+  }
+}
+
+}  // namespace game

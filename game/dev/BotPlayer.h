@@ -1,0 +1,60 @@
+#pragma once
+
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class EnemyBase;
+class MainStage;
+class StageBase;
+
+// A computer player for headless runs: it starts a run from the main menu, fires at what
+// crosses the ship's column (charging for tough targets), raises the shield against bullets
+// about to arrive, and logs the run's progress. It plays through the stages' button operations,
+// exactly like the keyboard does, so it exercises the same rules a person does.
+class BotPlayer : public engine::Component {
+ public:
+  // How far ahead (seconds) an incoming enemy bullet makes the bot raise the shield.
+  float shieldLookAhead = 0.45f;
+  // Half-width of the column the ship's shots cover, in world units.
+  float aimTolerance = 0.45f;
+  // A target with this much health left (all pieces) is worth a charged shot.
+  int chargeHealth = 3;
+
+  // Puts a bot into the active scene that survives scene switches, so it plays from the
+  // splash screen on.
+  static BotPlayer* Attach();
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Update() override;
+
+ private:
+  enum class Fire { None, Tap, Charge };
+
+  void StartRunFromMenu();
+  void PlayMainStage(MainStage& stage);
+  void PlaySideStage(StageBase& stage);
+  bool ThreatIncoming(glm::vec2 ship) const;
+  // The live target whose predicted position lines up with the ship's shots; none when none.
+  EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health);
+  void LogProgress();
+
+  std::unordered_map<const EnemyBase*, glm::vec2> lastPositions_;
+  Fire fire_ = Fire::None;
+  int fireFrames_ = 0;
+  float noTargetTime_ = 0.0f;
+  float calmTime_ = 0.0f;
+  float idleTime_ = 0.0f;
+  float sideTime_ = 0.0f;
+  bool sideLeft_ = false;
+  int loggedLevel_ = -1;
+  int loggedSubLevel_ = -1;
+  int loggedStage_ = -1;
+  bool loggedOver_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/enemies/kinds/MainEnemy_FieldDown.h"
+
+#include "game/config/MainParams.h"
+#include "game/enemies/kinds/KindRules.h"
+
+namespace game {
+
+float MainEnemy_FieldDown::Modifier() const {
+  const MainParams* params = kinds::Params();
+  return params ? params->enemy_fieldDown_speedModifier : 1.0f;
+}
+
+bool MainEnemy_FieldDown::FliesWith(glm::vec2 direction) const { return direction.y < 0.0f; }
+
+}  // namespace game

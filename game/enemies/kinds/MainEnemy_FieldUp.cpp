@@ -1,0 +1,15 @@
+#include "game/enemies/kinds/MainEnemy_FieldUp.h"
+
+#include "game/config/MainParams.h"
+#include "game/enemies/kinds/KindRules.h"
+
+namespace game {
+
+float MainEnemy_FieldUp::Modifier() const {
+  const MainParams* params = kinds::Params();
+  return params ? params->enemy_fieldUp_speedModifier : 1.0f;
+}
+
+bool MainEnemy_FieldUp::FliesWith(glm::vec2 direction) const { return direction.y > 0.0f; }
+
+}  // namespace game

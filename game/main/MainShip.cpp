@@ -1,0 +1,80 @@
+#include "game/main/MainShip.h"
+
+#include "base/audio/SoundManager.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/config/ConfigAudio.h"
+#include "game/flow/LevelHub.h"
+
+namespace game {
+
+namespace {
+
+base::BaseAudioElement* Sound(base::BaseAudioElement ConfigAudio::*field) {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
+}
+
+void Play(base::BaseAudioElement ConfigAudio::*field) {
+  if (base::BaseAudioElement* sound = Sound(field))
+    base::SoundManager::Instance()->PlaySound(sound);
+}
+
+void Stop(base::BaseAudioElement ConfigAudio::*field) {
+  if (base::BaseAudioElement* sound = Sound(field))
+    base::SoundManager::Instance()->StopSound(sound);
+}
+
+bool IsOn(const engine::GameObject* object) { return object && object->activeSelf(); }
+
+void SetOn(engine::GameObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+}  // namespace
+
+void MainShip::Fields(engine::FieldVisitor& v) {
+  ShipBase::Fields(v);
+  v("barrel", barrel);
+  v("charging1VFX", charging1VFX);
+  v("charging2VFX", charging2VFX);
+  v("shield", shield);
+  v("extraShield", extraShield);
+  v("shieldSpriteRenderer", shieldSpriteRenderer);
+  v("shieldCue", shieldCue);
+}
+
+void MainShip::ShowShieldEffect(float percent) {
+  // A weak shield still shows: the alpha never drops below 0.3.
+  if (shieldSpriteRenderer) shieldSpriteRenderer->color.a = percent * 0.7f + 0.3f;
+  if (shield && !shield->activeSelf()) {
+    shield->SetActive(true);
+    Play(&ConfigAudio::shipShield);
+  }
+}
+
+void MainShip::HideShieldEffect() {
+  Stop(&ConfigAudio::shipShield);
+  SetOn(shield, false);
+}
+
+void MainShip::ShowChargingEffect(bool charged) {
+  if (charged) {
+    if (IsOn(charging2VFX)) return;
+    SetOn(charging1VFX, false);
+    SetOn(charging2VFX, true);
+    return;
+  }
+  if (IsOn(charging1VFX)) return;
+  SetOn(charging1VFX, true);
+  SetOn(charging2VFX, false);
+  Play(&ConfigAudio::shipCharge);
+}
+
+void MainShip::HideChargingEffect() {
+  SetOn(charging1VFX, false);
+  SetOn(charging2VFX, false);
+  Stop(&ConfigAudio::shipCharge);
+}
+
+}  // namespace game

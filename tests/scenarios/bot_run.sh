@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# A whole level played by the bot, headless: a returning player (every lesson done) starts a run
+# from the menu and plays level 1 through its four main sublevels and the side stages between
+# them; destroying the rune on the last sublevel ends the level and the run moves on to level 2.
+set -u
+sim=$1
+root=$2
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1" >&2; fail=1; else echo "ok: $1"; fi; }
+
+prefs=$(mktemp -d)
+trap 'rm -rf "$prefs"' EXIT
+cp "$root/tests/fixtures/prefs/veteran/prefs.json" "$prefs/prefs.json"
+out=$("$sim" --scene Level --bot --seconds "${BOT_SECONDS:-900}" --seed 3 --prefs "$prefs" --dump) \
+  || { echo "FAIL: the bot run exits 0" >&2; exit 1; }
+log=$(python3 -c 'import json,sys; print("\n".join(l["text"] for l in json.load(sys.stdin)["log"]))' <<<"$out")
+printf '%s\n' "$log" | grep '^bot:' | head -40
+
+check "the bot starts a run from the menu" 'grep -q "^bot: starting a run" <<<"$log"'
+check "the run reaches the rune sublevel" 'grep -q "^bot: level 0 sublevel 3 stage 0" <<<"$log"'
+check "destroying the rune ends level 1" 'grep -q "^bot: level 1 sublevel 0 stage 0" <<<"$log"'
+check "no error was logged" '! python3 -c "import json,sys; sys.exit(any(l[\"level\"]==\"error\" for l in json.load(sys.stdin)[\"log\"]))" <<<"$out"'
+exit $fail

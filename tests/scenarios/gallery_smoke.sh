@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The enemy gallery: every template under data/prefabs/enemies spawns alone through the main
+# stage, in front of the ship, and is drawn where it stands; nothing else shows up on the field.
+#   gallery_smoke.sh <velmaric-sim binary> <source root>
+set -u
+sim=$1
+root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+regions="$root/tests/scenarios/png_regions.py"
+failed=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failed=1; fi; }
+
+# The gallery stands the enemy at (5.4, 7.5) world units: pixel (540, 1170) of the 1080x1920
+# screenshot. The ship sits at (540, 1680). The background sums to under 100 per pixel.
+around_enemy="enemy 340 970 740 1370 bright:300 150"
+ship="ship 470 1600 610 1760 cyan 150"
+upper_field="upper-field 0 0 1080 600 bright:300 1"
+
+count=0
+for file in "$root"/data/prefabs/enemies/*.json; do
+  kind=$(basename "$file" .json)
+  count=$((count + 1))
+  shot="$work/$kind.png"
+  "$sim" --gallery "$kind" --seconds 3 --screenshot "$shot" >/dev/null 2>"$work/err.txt"
+  rc=$?
+  check "$kind: the gallery runs (rc $rc)" '[[ $rc -eq 0 ]]' || { cat "$work/err.txt" >&2; continue; }
+  check "$kind: drawn where it stands, in front of the ship" \
+    "python3 '$regions' '$shot' 1080 1920 $around_enemy $ship"
+  check "$kind: nothing else on the upper field" \
+    "! python3 '$regions' '$shot' 1080 1920 $upper_field 2>/dev/null"
+done
+check "the gallery found templates to show" '[[ $count -gt 0 ]]'
+
+"$sim" --gallery heavy_armored:broken --seconds 1 --screenshot "$work/broken.png" >/dev/null 2>&1
+check "a very damaged look draws too" "python3 '$regions' '$work/broken.png' 1080 1920 $around_enemy"
+
+err=$("$sim" --gallery no_such_kind --frames 1 2>&1 >/dev/null)
+rc=$?
+check "an unknown kind exits 2 naming its template" \
+  '[[ $rc -eq 2 && "$err" == *"prefabs/enemies/no_such_kind.json"* ]]'
+exit $failed
