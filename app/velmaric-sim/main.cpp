@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameComponents.h"
+#include "game/dev/BotPlayer.h"
 #include "game/dev/EnemyGallery.h"
 
 namespace {
@@ -41,6 +42,7 @@ const char* kUsage =
     "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
     "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
     "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
+    "                    [--bot]\n"
     "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
     "  --frames N         frames to run at 1/30 s each (default 300)\n"
     "  --seconds S        game seconds to run instead of a frame count\n"
@@ -56,7 +58,10 @@ const char* kUsage =
     "  --bench            print frame time statistics (wall clock) on stdout\n"
     "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
     "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
-    "                     healthy (default), damaged or broken\n";
+    "                     healthy (default), damaged or broken\n"
+    "  --bot              a computer player plays: it starts runs from the menu, fires at what\n"
+    "                     lines up with the ship and shields against bullets; it logs the\n"
+    "                     run's progress as \"bot: ...\" lines\n";
 
 struct Options {
   std::string scene;
@@ -73,6 +78,7 @@ struct Options {
   bool dump = false;
   bool bench = false;
   std::string gallery;
+  bool bot = false;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -137,6 +143,8 @@ Options Parse(int argc, char** argv) {
       o.dump = true;
     } else if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--gallery") {
       o.gallery = value();
       if (o.gallery.empty()) Usage("--gallery: expected an enemy template name");
@@ -203,6 +211,7 @@ int Run(const Options& o, const char* argv0) {
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
+  if (o.bot) game::BotPlayer::Attach();
 
   std::vector<double> frameMicros;
   if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames));

@@ -25,6 +25,7 @@
 #include "game/main/MainStage.h"
 #include "game/stages/StageData.h"
 #include "game/ui/MainMenuPanel.h"
+#include "game/ui/ShopPanel.h"
 #include "game/ui/UILogic.h"
 
 namespace game {
@@ -91,12 +92,18 @@ void BotPlayer::PlaySideStage(StageBase& stage) {
 void BotPlayer::StartRunFromMenu() {
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub->uiLogic;
-  const bool menuUp = ui && ui->mainMenuPanel && ui->mainMenuPanel->gameObject()->activeSelf();
-  if (!menuUp) return;
-  // Give the menu a moment on screen, as a person would.
+  const bool menuUp = ui && ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
+  const bool shopUp = ui && ui->shopPanel && ui->shopPanel->IsShown();
+  if (!menuUp && !shopUp) return;
+  // Give the panel a moment on screen, as a person would.
   idleTime_ += engine::Time::deltaTime();
   if (idleTime_ < 1.0f) return;
   idleTime_ = 0.0f;
+  if (shopUp) {
+    engine::Log::Info("bot: leaving the shop");
+    ui->shopPanel->Continue();
+    return;
+  }
   engine::Log::Info("bot: starting a run");
   hub->levelLogic->Init(true, false);
 }
@@ -218,6 +225,15 @@ void BotPlayer::LogProgress() {
                       " health " + std::to_string(match->ship_health) + " coins " +
                       std::to_string(static_cast<int>(match->ship_coins)));
   }
+  // The level's prize: say when a rune on the field has been shot down.
+  EnemyBase* rune = nullptr;
+  if (stage->stageData)
+    for (EnemyBase* prop : stage->stageData->activeProps)
+      if (prop && prop->type == EnemyType::MAIN_RUNE) rune = prop;
+  if (rune_ && rune_ != rune && !rune_->IsStillAlive())
+    engine::Log::Info("bot: the rune fell at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
+  rune_ = rune;
   if (match->ship_health <= 0 && !loggedOver_) {
     loggedOver_ = true;
     engine::Log::Info("bot: ship destroyed at level " + std::to_string(match->match_level) +

@@ -55,6 +55,7 @@ class BotPlayer : public engine::Component {
   int loggedSubLevel_ = -1;
   int loggedStage_ = -1;
   bool loggedOver_ = false;
+  EnemyBase* rune_ = nullptr;  // the rune seen on the field last frame
 };
 
 }  // namespace game

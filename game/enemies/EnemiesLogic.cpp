@@ -1,9 +1,12 @@
 #include "game/enemies/EnemiesLogic.h"
 
+#include <string>
 #include <vector>
 
+#include "engine/data/DataError.h"
 #include "engine/data/ObjectLoader.h"
 #include "game/config/ConfigEnemies.h"
+#include "game/config/ConfigLoader.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/MainEnemy.h"
 #include "game/flow/LevelHub.h"
@@ -60,19 +63,32 @@ void SetMarkerX(engine::GameObject* marker, const engine::GameObject* templateMa
   marker->transform().SetLocalPosition({templateMarker->transform().localPosition().x, 0.0f, 0.0f});
 }
 
+std::string ConfigFile(const LevelHub* hub) {
+  std::string path = hub ? ConfigLoader::PathOf(hub->configEnemies.name()) : std::string();
+  return path.empty() ? std::string("enemy configuration") : path;
+}
+
+// The configured template's component of class T. A stage asking for one that is missing or
+// of another class has broken data: the error names the file and the field.
+template <class T>
+T* TemplateOf(const LevelHub* hub, engine::GameObject* ConfigEnemies::*field, const char* fieldName,
+              const char* className) {
+  engine::GameObject* t = hub && hub->configEnemies ? (*hub->configEnemies).*field : nullptr;
+  T* source = t ? t->GetComponent<T>() : nullptr;
+  if (!source)
+    throw engine::DataError(ConfigFile(hub), std::string("/") + fieldName,
+                            std::string("expected a template with a ") + className);
+  return source;
+}
+
 // A coin of class T from its stack, or a new copy of the configured template under parent.
 template <class T>
-T* GetCoin(std::vector<T*>& stack, engine::GameObject* ConfigEnemies::*templateField,
-           engine::Transform* parent) {
+T* GetCoin(std::vector<T*>& stack, engine::GameObject* ConfigEnemies::*field, const char* fieldName,
+           const char* className, engine::Transform* parent) {
   T* coin = Pop(stack);
-  if (!coin) {
-    LevelHub* hub = LevelHub::Instance();
-    engine::GameObject* t =
-        hub && hub->configEnemies ? (*hub->configEnemies).*templateField : nullptr;
-    const T* source = t ? t->GetComponent<T>() : nullptr;
-    if (!source) return nullptr;
-    coin = engine::Instantiate(source, parent);
-  }
+  if (!coin)
+    coin = engine::Instantiate(TemplateOf<T>(LevelHub::Instance(), field, fieldName, className),
+                               parent);
   coin->gameObject()->SetActive(true);
   return coin;
 }
@@ -173,15 +189,18 @@ MirrorEnemy* EnemiesLogic::GetMirrorEnemy(MirrorEnemy* t, engine::Transform* par
 void EnemiesLogic::PoolMirrorEnemy(MirrorEnemy* e) { Push(mirrorEnemies, e); }
 
 CircleCoin* EnemiesLogic::GetCircleCoin(engine::Transform* parent) {
-  return GetCoin(circleCoins, &ConfigEnemies::circleCoinTemplate, parent);
+  return GetCoin(circleCoins, &ConfigEnemies::circleCoinTemplate, "circleCoinTemplate",
+                 "CircleCoin", parent);
 }
 
 MirrorCoin* EnemiesLogic::GetMirrorCoin(engine::Transform* parent) {
-  return GetCoin(mirrorCoins, &ConfigEnemies::mirrorCoinTemplate, parent);
+  return GetCoin(mirrorCoins, &ConfigEnemies::mirrorCoinTemplate, "mirrorCoinTemplate",
+                 "MirrorCoin", parent);
 }
 
 DodgeCoin* EnemiesLogic::GetDodgeCoin(engine::Transform* parent) {
-  return GetCoin(dodgeCoins, &ConfigEnemies::dodgeCoinTemplate, parent);
+  return GetCoin(dodgeCoins, &ConfigEnemies::dodgeCoinTemplate, "dodgeCoinTemplate", "DodgeCoin",
+                 parent);
 }
 
 void EnemiesLogic::PoolCircleCoin(CircleCoin* c) { Push(circleCoins, c); }
@@ -192,10 +211,11 @@ engine::Routine EnemiesLogic::PreloadCircleEnemies() {
   // Real time: the circle pool fills the same way whether or not the game is paused.
   co_await engine::WaitReal(kPreloadDelay);
   LevelHub* hub = LevelHub::Instance();
-  engine::GameObject* t =
-      hub && hub->configEnemies ? hub->configEnemies->circleEnemyTemplate : nullptr;
-  CircleEnemy* circleTemplate = t ? t->GetComponent<CircleEnemy>() : nullptr;
-  if (!circleTemplate) co_return;
+  // Nothing to fill while no circle obstacle is configured; a template of another class is
+  // broken data.
+  if (!hub || !hub->configEnemies || !hub->configEnemies->circleEnemyTemplate) co_return;
+  CircleEnemy* circleTemplate = TemplateOf<CircleEnemy>(hub, &ConfigEnemies::circleEnemyTemplate,
+                                                        "circleEnemyTemplate", "CircleEnemy");
   engine::Transform* parent = hub->levelLogic && hub->levelLogic->circleStage
                                   ? hub->levelLogic->circleStage->transform()
                                   : nullptr;

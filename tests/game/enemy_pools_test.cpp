@@ -5,6 +5,7 @@
 
 #include "WaveFixture.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataError.h"
 #include "game/config/ConfigEnemies.h"
 #include "game/enemies/MainEnemy.h"
 #include "game/side/circle/CircleCoin.h"
@@ -230,8 +231,17 @@ void CheckCoinPool(game::EnemiesLogic* pools, engine::Transform* node,
 TEST_F(EnemyPoolsTest, CoinsComeFromTheirPoolOrAsNewCopiesOfTheConfiguredTemplate) {
   auto enemies = std::make_shared<game::ConfigEnemies>();
   hub->configEnemies.Set(enemies, "test");
-  // No template configured: no coin.
-  EXPECT_EQ(pools->GetDodgeCoin(node), nullptr);
+  // A stage asking for a coin nobody configured has broken data.
+  try {
+    pools->GetDodgeCoin(node);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::DataError& e) {
+    EXPECT_TRUE(std::string(e.what()).ends_with(
+        "data/config/test.json: /dodgeCoinTemplate: expected a template with a DodgeCoin"))
+        << e.what();
+  }
+  enemies->mirrorCoinTemplate = engine.prefabs().Create("test/not_a_coin");
+  EXPECT_THROW(pools->GetMirrorCoin(node), engine::DataError);
 
   enemies->dodgeCoinTemplate = engine.prefabs().Create("test/dodge_coin");
   auto* dodge = enemies->dodgeCoinTemplate->AddComponent<game::DodgeCoin>();

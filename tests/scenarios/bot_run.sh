@@ -18,6 +18,7 @@ printf '%s\n' "$log" | grep '^bot:' | head -40
 
 check "the bot starts a run from the menu" 'grep -q "^bot: starting a run" <<<"$log"'
 check "the run reaches the rune sublevel" 'grep -q "^bot: level 0 sublevel 3 stage 0" <<<"$log"'
+check "the bot shoots the rune down" 'grep -q "^bot: the rune fell at level 0 sublevel 3" <<<"$log"'
 check "destroying the rune ends level 1" 'grep -q "^bot: level 1 sublevel 0 stage 0" <<<"$log"'
-check "no error was logged" '! python3 -c "import json,sys; sys.exit(any(l[\"level\"]==\"error\" for l in json.load(sys.stdin)[\"log\"]))" <<<"$out"'
+check "no error was logged" 'python3 -c "import json,sys; sys.exit(any(l[\"level\"]==\"error\" for l in json.load(sys.stdin)[\"log\"]))" <<<"$out"'
 exit $fail
