@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameComponents.h"
+#include "game/dev/BotPlayer.h"
 
 namespace velmaric {
 namespace {
@@ -104,6 +105,7 @@ void DesktopApp::LoadFirstScene() {
         [this](engine::InputState& in) { script_.Apply(engine::Time::frameCount(), in); });
   }
   engine_->scenes().LoadSceneImmediate(engine_->scenes().UseSceneArgument(options_.scene));
+  if (options_.bot) game::BotPlayer::Attach();
 }
 
 int DesktopApp::Run() {

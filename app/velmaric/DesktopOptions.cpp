@@ -47,7 +47,7 @@ const char* DesktopOptions::Usage() {
   return "usage: velmaric [--scene NAME|FILE] [--size WxH] [--fullscreen] [--safe-area X,Y,W,H]\n"
          "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
          "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
-         "                [--input FILE] [--data-root DIR] [--assets DIR]\n"
+         "                [--input FILE] [--bot] [--data-root DIR] [--assets DIR]\n"
          "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
          "splash)\n"
          "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
@@ -65,6 +65,7 @@ const char* DesktopOptions::Usage() {
          "  --offscreen         no window (SDL's offscreen driver): the same pixels without a "
          "display\n"
          "  --input FILE        scripted key, mouse and touch events by frame (JSON)\n"
+         "  --bot               a computer player plays (watch it, or take screenshots of it)\n"
          "  --data-root DIR     folder holding data/ (default: the source tree)\n"
          "  --assets DIR        folder of the built sprites and fonts\n";
 }
@@ -139,6 +140,8 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.dataRoot = value();
     } else if (a == "--assets") {
       o.assetRoot = value();
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(Usage(), stdout);
       std::exit(0);

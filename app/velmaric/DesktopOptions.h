@@ -26,6 +26,7 @@ struct DesktopOptions {
   std::string dataRoot;   // empty: VELMARIC_ROOT or the source tree
   std::string assetRoot;  // empty: the installed or the build tree's assets
   std::string input;      // scripted input events, empty for none
+  bool bot = false;       // a computer player plays
 
   static DesktopOptions Parse(int argc, char** argv);
   static const char* Usage();

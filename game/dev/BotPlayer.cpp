@@ -26,6 +26,7 @@
 #include "game/stages/StageData.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/ShopPanel.h"
+#include "game/ui/TutorialPanel.h"
 #include "game/ui/UILogic.h"
 
 namespace game {
@@ -224,6 +225,20 @@ void BotPlayer::LogProgress() {
                       std::to_string(loggedSubLevel_) + " stage " + std::to_string(stageType) +
                       " health " + std::to_string(match->ship_health) + " coins " +
                       std::to_string(static_cast<int>(match->ship_coins)));
+  }
+  // Lessons: say when an overlay of the tutorial panel comes up, with the frame, so that a
+  // run can be replayed to any lesson.
+  if (UILogic* ui = hub->uiLogic; ui && ui->tutorialPanel) {
+    engine::Transform& overlays = *ui->tutorialPanel->transform();
+    for (size_t i = 0; i < overlays.children().size() && i < 32; ++i) {
+      engine::GameObject* overlay = overlays.children()[i]->gameObject();
+      const bool up = overlay->activeInHierarchy();
+      const bool wasUp = (lessonsUp_ >> i) & 1u;
+      if (up && !wasUp)
+        engine::Log::Info("bot: lesson " + overlay->name + " at frame " +
+                          std::to_string(engine::Time::frameCount()));
+      lessonsUp_ = up ? lessonsUp_ | (1u << i) : lessonsUp_ & ~(1u << i);
+    }
   }
   // The level's prize: say when a rune on the field has been shot down.
   EnemyBase* rune = nullptr;

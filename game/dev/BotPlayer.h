@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -55,7 +56,8 @@ class BotPlayer : public engine::Component {
   int loggedSubLevel_ = -1;
   int loggedStage_ = -1;
   bool loggedOver_ = false;
-  EnemyBase* rune_ = nullptr;  // the rune seen on the field last frame
+  EnemyBase* rune_ = nullptr;
+  uint32_t lessonsUp_ = 0;  // tutorial overlays up last frame, by child index  // the rune seen on the field last frame
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A whole level played by the bot, headless: a returning player (every lesson done) starts a run
+# A whole level played by the bot, headless. A returning player (every lesson done) starts a run
 # from the menu and plays level 1 through its four main sublevels and the side stages between
 # them; destroying the rune on the last sublevel ends the level and the run moves on to level 2.
+# A new player on an empty save plays the tutorial run instead: every lesson comes up once, in
+# its place, and the level still ends with the rune.
 set -u
 sim=$1
 root=$2
@@ -21,4 +23,17 @@ check "the run reaches the rune sublevel" 'grep -q "^bot: level 0 sublevel 3 sta
 check "the bot shoots the rune down" 'grep -q "^bot: the rune fell at level 0 sublevel 3" <<<"$log"'
 check "destroying the rune ends level 1" 'grep -q "^bot: level 1 sublevel 0 stage 0" <<<"$log"'
 check "no error was logged" 'python3 -c "import json,sys; sys.exit(any(l[\"level\"]==\"error\" for l in json.load(sys.stdin)[\"log\"]))" <<<"$out"'
+
+rm -f "$prefs/prefs.json"
+out=$("$sim" --scene Level --bot --seconds "${BOT_SECONDS:-900}" --seed 3 --prefs "$prefs" --dump) \
+  || { echo "FAIL: the tutorial bot run exits 0" >&2; exit 1; }
+log=$(python3 -c 'import json,sys; print("\n".join(l["text"] for l in json.load(sys.stdin)["log"]))' <<<"$out")
+lessons=$(grep -o '^bot: lesson [A-Za-z]*' <<<"$log" | cut -d' ' -f3 | tr '\n' ' ')
+echo "lessons: $lessons"
+check "the tutorial run shows every lesson once, in order" \
+  '[[ "$lessons" == "StageMainHoldPanel StageMainShootPanel StageMainShieldPanel StageMainBarsPanel StageCirclePanel StageDodgePanel StageMirrorPanel StageMainChargePanel " ]]'
+check "the tutorial run ends level 1 with the rune" \
+  'grep -q "^bot: the rune fell at level 0 sublevel 3" <<<"$log" && grep -q "^bot: level 1 sublevel 0 stage 0" <<<"$log"'
+check "every lesson is saved" \
+  'python3 -c "import json,sys; d=json.loads(json.load(open(sys.argv[1]))[\"GlobalData\"]); t=d[\"tutorialData\"]; sys.exit(0 if all(v for k,v in t.items() if k!=\"firstLevelCompleted\") else 1)" "$prefs/prefs.json"'
 exit $fail
