@@ -18,6 +18,12 @@ class BaseSingleton : public engine::Component {
     }
     return instance;
   }
+  // The same without the error: for callers to whom a missing instance is normal (tools that
+  // outlive the scene holding it).
+  static T* TryInstance() {
+    if (!instance) instance = engine::FindObjectOfType<T>();
+    return instance;
+  }
 
   // Overrides call the base first.
   void Awake() override {

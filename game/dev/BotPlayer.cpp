@@ -58,7 +58,8 @@ void BotPlayer::Fields(engine::FieldVisitor& v) {
 }
 
 void BotPlayer::Update() {
-  LevelHub* hub = LevelHub::Instance();
+  // The bot is on from the splash screen on; it waits for the play scene's hub.
+  LevelHub* hub = LevelHub::TryInstance();
   LevelLogic* logic = hub ? hub->levelLogic : nullptr;
   if (!logic || !logic->gameInitialized || LevelLogic::IsPaused()) return;
   LogProgress();
