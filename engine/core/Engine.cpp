@@ -83,7 +83,10 @@ void Engine::UnregisterRunning(Component* c) {
     auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
     if (it != pendingStart_.end()) *it = nullptr;
   }
-  if (iterating_ == 0) CompactRunning();
+  // Pools switch dozens of objects a step: closing the gap each time would walk the whole list
+  // per component. The frame loop compacts after each pass; between frames only a list mostly
+  // made of holes is worth closing.
+  if (iterating_ == 0 && runningHoles_ * 2 > running_.size()) CompactRunning();
 }
 
 void Engine::CompactRunning() {

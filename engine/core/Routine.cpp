@@ -10,7 +10,59 @@ namespace {
 // Accumulated frame times are sums of binary fractions; a tiny slack keeps a wait of exactly
 // N frames from sliding into frame N + 1.
 constexpr double kTimeSlack = 1e-6;
+
+// Routine frames by size class. Freed blocks wait on a list per class for the next frame of
+// that size; the lists only ever grow to the most frames alive at once. The engine runs on one
+// thread. Under AddressSanitizer every frame goes to the heap so a frame used after its end is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMARIC_ROUTINE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMARIC_ROUTINE_POOL 0
+#endif
+#endif
+#ifndef VELMARIC_ROUTINE_POOL
+#define VELMARIC_ROUTINE_POOL 1
+#endif
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // pooled up to 2 KiB; larger frames use the heap
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+#if VELMARIC_ROUTINE_POOL
+  const std::size_t c = FrameClass(size);
+  if (c < kFrameClasses) {
+    if (FreeFrame* f = freeFrames[c]) {
+      freeFrames[c] = f->next;
+      return f;
+    }
+    return ::operator new((c + 1) * kFrameGrain);
+  }
+#endif
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+#if VELMARIC_ROUTINE_POOL
+  const std::size_t c = FrameClass(size);
+  if (c < kFrameClasses) {
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[c];
+    freeFrames[c] = f;
+    return;
+  }
+#endif
+  ::operator delete(frame, size);
+}
 
 coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();

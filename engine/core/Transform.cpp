@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -42,19 +43,39 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
   return e;
 }
 
-glm::quat Transform::localRotation() const { return EulerToQuat(localEuler_); }
+namespace {
+// Bit for bit, so a write of the same value (even -0 over +0) keeps the caches only when they
+// would come out the same.
+bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+glm::quat Transform::localRotation() const { return CachedLocalRotation(); }
+
+const glm::quat& Transform::CachedLocalRotation() const {
+  if (rotationDirty_) {
+    localRotation_ = EulerToQuat(localEuler_);
+    rotationDirty_ = false;
+  }
+  return localRotation_;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  // Most writes in a busy frame put back what is there already; those leave the subtree's
+  // matrices valid.
+  if (Same(p, localPosition_)) return;
   localPosition_ = p;
   MarkDirty();
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  if (Same(degrees, localEuler_)) return;
   localEuler_ = degrees;
+  rotationDirty_ = true;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (Same(s, localScale_)) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -69,13 +90,14 @@ void Transform::MarkDirty() {
     return;
   }
   dirty_ = true;
+  inverseDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(EulerToQuat(localEuler_)) *
+                      glm::mat4_cast(CachedLocalRotation()) *
                       glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
@@ -83,7 +105,16 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::CachedWorldToLocal() const {
+  const glm::mat4& world = localToWorldMatrix();
+  if (inverseDirty_) {
+    inverse_ = glm::inverse(world);
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return CachedWorldToLocal(); }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
@@ -92,8 +123,8 @@ void Transform::SetPosition(const glm::vec3& worldPosition) {
 }
 
 glm::quat Transform::rotation() const {
-  glm::quat q = EulerToQuat(localEuler_);
-  for (const Transform* p = parent_; p; p = p->parent_) q = EulerToQuat(p->localEuler_) * q;
+  glm::quat q = CachedLocalRotation();
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->CachedLocalRotation() * q;
   return q;
 }
 
@@ -130,7 +161,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+  return glm::vec3(CachedWorldToLocal() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -175,6 +206,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = s;
     glm::quat parentRot = newParent ? newParent->rotation() : glm::quat(1, 0, 0, 0);
     localEuler_ = QuatToEuler(glm::inverse(parentRot) * worldRot);
+    rotationDirty_ = true;
     dirty_ = true;
     localPosition_ = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
   }

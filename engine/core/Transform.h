@@ -77,6 +77,8 @@ class Transform {
   friend class Scene;
   void MarkDirty();
   void Detach();
+  const glm::quat& CachedLocalRotation() const;
+  const glm::mat4& CachedWorldToLocal() const;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -84,8 +86,14 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localEuler_{0.0f};
   glm::vec3 localScale_{1.0f};
+  // Derived values, each rebuilt on first use after what it depends on changed. dirty_ implies
+  // inverseDirty_.
   mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable bool rotationDirty_ = true;
 };
 
 // Quaternion of Euler degrees in the engine's order (Z, then X, then Y) and back.

@@ -15,7 +15,7 @@ prefs=(--prefs "$work/prefs")
 passed=0
 failed=0
 check() {
-  if eval "$2"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAIL: $1" >&2; failed=$((failed + 1)); fi
+  if eval "$2"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAIL: $1" >&2; failed=$((failed + 1)); return 1; fi
 }
 
 # Checks a PNG: its size, then "x y r g b" probes (pixels from the top left) within 3 levels.
@@ -68,7 +68,8 @@ expect_exit2() {  # name, expected message fragment, command...
   shift 2
   local out rc
   out=$(timeout 60 "$@" 2>&1 >/dev/null); rc=$?
-  check "$name exits 2 (rc $rc)" '[[ $rc -eq 2 ]]'
+  # On a failure, show what the program said (without the sound library's chatter).
+  check "$name exits 2 (rc $rc)" '[[ $rc -eq 2 ]]' || { printf '%s\n' "$out" | grep -v '^ALSA' >&2; }
   check "$name says '$fragment' in one line" \
     '[[ "$out" == *"$fragment"* && $(printf "%s\n" "$out" | grep -c "^velmaric: ") -eq 1 ]]'
 }
