@@ -22,7 +22,9 @@ for file in "$root"/data/prefabs/enemies/*.json; do
   kind=$(basename "$file" .json)
   count=$((count + 1))
   shot="$work/$kind.png"
-  "$sim" --gallery "$kind" --seconds 3 --screenshot "$shot" >/dev/null 2>"$work/err.txt"
+  # The gallery has the bullet pool, so shooters fire; 1.5 s is before the first shot of any kind
+  # (the shortest cooldown in data/config/level.json is 1.8 s).
+  "$sim" --gallery "$kind" --seconds 1.5 --screenshot "$shot" >/dev/null 2>"$work/err.txt"
   rc=$?
   check "$kind: the gallery runs (rc $rc)" '[[ $rc -eq 0 ]]' || { cat "$work/err.txt" >&2; continue; }
   check "$kind: drawn where it stands, in front of the ship" \
