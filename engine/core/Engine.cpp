@@ -145,7 +145,6 @@ void Engine::Tick() {
     --iterating_;
     for (EngineSystem* s : systems_) s->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
-    CompactRunning();
   }
 
   RunPendingStarts();
@@ -153,7 +152,6 @@ void Engine::Tick() {
   for (size_t i = 0, n = running_.size(); i < n; ++i)
     if (Component* c = running_[i]) c->Update();
   --iterating_;
-  CompactRunning();
 
   routines_.ResumeDue();
   invokes_.RunDue();
@@ -163,13 +161,14 @@ void Engine::Tick() {
   for (size_t i = 0, n = running_.size(); i < n; ++i)
     if (Component* c = running_[i]) c->LateUpdate();
   --iterating_;
-  CompactRunning();
   for (EngineSystem* s : systems_) s->LateUpdate();
   for (EngineSystem* s : systems_) s->Render();
 
   FlushDestroyed();
   scenes_->ProcessPending();
   FlushDestroyed();
+  // Once a frame: the passes skip the holes, and closing them keeps the order of the rest.
+  CompactRunning();
 }
 
 void Engine::DestroyLater(GameObject* object) {

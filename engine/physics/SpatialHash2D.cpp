@@ -50,7 +50,7 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
     }
     for (int32_t y = y0; y <= y1; ++y)
       for (int32_t x = x0; x <= x1; ++x)
-        entries_.push_back(Entry{x, y, x0, y0, lo, hi, static_cast<uint32_t>(i)});
+        entries_.push_back(Entry{x, y, x0, y0, lo, hi, static_cast<uint32_t>(i), 0});
   }
 
   // Counting sort of the entries into buckets; twice as many buckets as entries keeps
@@ -59,23 +59,28 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
   while (buckets < 2 * entries_.size()) buckets <<= 1;
   mask_ = buckets - 1;
   bucketStart_.assign(buckets + 1, 0);
-  for (const Entry& e : entries_) ++bucketStart_[Bucket(e.cx, e.cy) + 1];
+  // Only buckets holding two entries or more can give pairs; listing them here spares the pair
+  // loop a pass over thousands of mostly empty buckets and the branch it mispredicts on each.
+  shared_.clear();
+  for (Entry& e : entries_) {
+    e.bucket = Bucket(e.cx, e.cy);
+    if (++bucketStart_[e.bucket + 1] == 2) shared_.push_back(e.bucket);
+  }
   for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
   sorted_.resize(entries_.size());
   for (const Entry& e : entries_) {
     // bucketStart_[b] runs ahead while filling and ends at the start of bucket b + 1.
-    sorted_[bucketStart_[Bucket(e.cx, e.cy)]++] = e;
+    sorted_[bucketStart_[e.bucket]++] = e;
   }
 
   // The tests below are combined without branches and every candidate is written, counting
   // only the good ones: which candidates pass is unpredictable, and mispredicted branches cost
   // more than the arithmetic.
   size_t used = 0;
-  for (uint32_t b = 0; b < buckets; ++b) {
+  for (const uint32_t b : shared_) {
     const uint32_t begin = b == 0 ? 0 : bucketStart_[b - 1];
     const uint32_t end = bucketStart_[b];
     const size_t k = end - begin;
-    if (k < 2) continue;
     if (found_.size() < used + k * (k - 1) / 2) found_.resize(2 * (used + k * (k - 1) / 2));
     for (uint32_t p = begin; p < end; ++p) {
       const Entry& a = sorted_[p];

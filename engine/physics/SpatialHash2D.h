@@ -31,6 +31,7 @@ class SpatialHash2D {
     int32_t x0, y0;  // the lowest cell of the box
     glm::vec2 lo, hi;
     uint32_t index;
+    uint32_t bucket;
   };
 
   static constexpr int64_t kMaxCellsPerBox = 16;
@@ -44,6 +45,7 @@ class SpatialHash2D {
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> shared_;  // buckets with two entries or more
   std::vector<Pair> found_;
 };
 

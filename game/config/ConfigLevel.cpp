@@ -166,6 +166,35 @@ void ConfigLevel::Validate(const std::string& source) const {
             std::string("/mainParams/") + name + "/bulletType",
             "expected a bullet type from 0 to " + std::to_string(kMainBulletTypeCount - 1));
   }
+
+  // The rune panel shows the icon and the description of whichever rune it draws; one left
+  // unnamed would come up as a blank page.
+  const RuneParams& r = runeParams;
+  const std::pair<const char*, const engine::AssetRefBase*> runeLooks[] = {
+      {"doubleReflect_icon", &r.doubleReflect_icon},
+      {"doubleReflect_description", &r.doubleReflect_description},
+      {"doubleHit_icon", &r.doubleHit_icon},
+      {"doubleHit_description", &r.doubleHit_description},
+      {"absorbAmmo_icon", &r.absorbAmmo_icon},
+      {"absorbAmmo_description", &r.absorbAmmo_description},
+      {"enemiesExplode_icon", &r.enemiesExplode_icon},
+      {"enemiesExplode_description", &r.enemiesExplode_description},
+      {"halfChargeTime_icon", &r.halfChargeTime_icon},
+      {"halfChargeTime_description", &r.halfChargeTime_description},
+      {"heal_icon", &r.heal_icon},
+      {"heal_description", &r.heal_description},
+      {"maxHealth_icon", &r.maxHealth_icon},
+      {"maxHealth_description", &r.maxHealth_description},
+      {"maxAmmoShield_icon", &r.maxAmmoShield_icon},
+      {"maxAmmoShield_description", &r.maxAmmoShield_description},
+      {"spawnBullets_icon", &r.spawnBullets_icon},
+      {"spawnBullets_description", &r.spawnBullets_description},
+      {"extraShield_icon", &r.extraShield_icon},
+      {"extraShield_description", &r.extraShield_description},
+  };
+  for (const auto& [name, ref] : runeLooks)
+    Require(!ref->name().empty(), source, std::string("/runeParams/") + name,
+            std::string("must name a ") + ref->kind());
 }
 
 }  // namespace game

@@ -25,7 +25,9 @@
 #include "game/main/MainStage.h"
 #include "game/stages/StageData.h"
 #include "game/ui/MainMenuPanel.h"
+#include "game/ui/RunePanel.h"
 #include "game/ui/ShopPanel.h"
+#include "game/ui/StylePanel.h"
 #include "game/ui/TutorialPanel.h"
 #include "game/ui/UILogic.h"
 
@@ -94,20 +96,28 @@ void BotPlayer::PlaySideStage(StageBase& stage) {
 void BotPlayer::StartRunFromMenu() {
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub->uiLogic;
-  const bool menuUp = ui && ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
-  const bool shopUp = ui && ui->shopPanel && ui->shopPanel->IsShown();
-  if (!menuUp && !shopUp) return;
-  // Give the panel a moment on screen, as a person would.
-  idleTime_ += engine::Time::deltaTime();
+  if (!ui) return;
+  const bool menuUp = ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
+  const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
+  const bool shopUp = ui->shopPanel && ui->shopPanel->IsShown();
+  if (!menuUp && !styleUp && !shopUp) {
+    idleTime_ = 0.0f;
+    return;
+  }
+  // Give each panel a moment on screen, as a person would, and press what a person presses:
+  // Play on the menu, then the style on show, and the shop's close button.
+  idleTime_ += engine::Time::unscaledDeltaTime();
   if (idleTime_ < 1.0f) return;
   idleTime_ = 0.0f;
   if (shopUp) {
     engine::Log::Info("bot: leaving the shop");
     ui->shopPanel->Continue();
-    return;
+  } else if (styleUp) {
+    engine::Log::Info("bot: starting a run");
+    ui->stylePanel->Select();
+  } else {
+    ui->mainMenuPanel->Play();
   }
-  engine::Log::Info("bot: starting a run");
-  hub->levelLogic->Init(true, false);
 }
 
 void BotPlayer::PlayMainStage(MainStage& stage) {

@@ -42,8 +42,8 @@ class HUDPanel : public UIPanel {
   engine::Text* levelText = nullptr;
   ShipHealthSeparators* shipHealthSeparators = nullptr;
   DamageAlert* damageAlert = nullptr;
-  // The shop's coin counter. The shop panel has no counter of its own yet, so the scene may
-  // leave this unset; the coins then only go to the HUD.
+  // The shop's coin counter, handed over by the shop when it first opens; until then the coins
+  // only go to the HUD.
   base::BaseCounterLabelUI* shopCoinCounter = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;

@@ -1,7 +1,98 @@
 #include "game/ui/MainMenuPanel.h"
 
+#include "base/audio/SoundManager.h"
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "game/config/ConfigAudio.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/ui/UILogic.h"
+
 namespace game {
 
-void MainMenuPanel::Show(bool show) { ShowPanel(show); }
+using Extensions = base::BaseExtensionsUtilities;
+
+namespace {
+
+void PlayButtonPress() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configAudio && base::SoundManager::Instance())
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+}
+
+UILogic* Ui() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub ? hub->uiLogic : nullptr;
+}
+
+void SwitchOff(engine::GameObject* object) {
+  if (object) object->SetActive(false);
+}
+
+}  // namespace
+
+void MainMenuPanel::Fields(engine::FieldVisitor& v) {
+  v("exitIcon", exitIcon);
+  v("achievementsIcon", achievementsIcon);
+  v("leaderboardsIcon", leaderboardsIcon);
+  v("playButton", playButton);
+  v("shipsButton", shipsButton);
+  v("settingsButton", settingsButton);
+}
+
+void MainMenuPanel::Awake() {
+  // A tap on a leaving menu is ignored, so a quick second tap cannot open two panels.
+  auto bind = [this](engine::GameObject* object, void (MainMenuPanel::*action)()) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.AddListener([this, action] {
+      if (IsShown()) (this->*action)();
+    });
+  };
+  bind(playButton, &MainMenuPanel::Play);
+  bind(shipsButton, &MainMenuPanel::ChangeShips);
+  bind(settingsButton, &MainMenuPanel::ShowSettings);
+  bind(exitIcon, &MainMenuPanel::QuitGame);
+  bind(achievementsIcon, &MainMenuPanel::ShowAchievement);
+  bind(leaderboardsIcon, &MainMenuPanel::ShowLeaderboard);
+}
+
+void MainMenuPanel::Show(bool show) {
+  if (!show) {
+    Extensions::TransitionOut(gameObject(), false);
+    return;
+  }
+  SwitchOff(exitIcon);
+  SwitchOff(achievementsIcon);
+  SwitchOff(leaderboardsIcon);
+  Extensions::TransitionIn(gameObject(), false, true);
+}
+
+void MainMenuPanel::Play() {
+  PlayButtonPress();
+  if (UILogic* ui = Ui()) ui->ShowStylePanel();
+}
+
+void MainMenuPanel::ChangeShips() {
+  PlayButtonPress();
+  if (UILogic* ui = Ui()) ui->ShowShipPanel();
+}
+
+void MainMenuPanel::ShowSettings() {
+  if (UILogic* ui = Ui()) ui->ShowSettingsPanel();
+}
+
+void MainMenuPanel::ShowAchievement() { PlayButtonPress(); }
+
+void MainMenuPanel::ShowLeaderboard() { PlayButtonPress(); }
+
+void MainMenuPanel::QuitGame() {
+  PlayButtonPress();
+  Extensions::TransitionOut(gameObject(), false);
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->levelLogic) hub->levelLogic->ExitGame();
+}
 
 }  // namespace game

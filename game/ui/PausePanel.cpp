@@ -1,7 +1,91 @@
 #include "game/ui/PausePanel.h"
 
+#include "base/audio/SoundManager.h"
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigAudio.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/UILogic.h"
+
 namespace game {
 
-void PausePanel::Show(bool show) { ShowPanel(show); }
+using Extensions = base::BaseExtensionsUtilities;
+
+namespace {
+
+void PlayButtonPress() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configAudio && base::SoundManager::Instance())
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+}
+
+LevelLogic* Logic() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub ? hub->levelLogic : nullptr;
+}
+
+}  // namespace
+
+void PausePanel::Fields(engine::FieldVisitor& v) {
+  v("soundButtonText", soundButtonText);
+  v("continueButton", continueButton);
+  v("restartButton", restartButton);
+  v("quitButton", quitButton);
+  v("soundButton", soundButton);
+}
+
+void PausePanel::Awake() {
+  // A tap on a leaving panel is ignored: a second tap on Continue must not restart or quit
+  // the run that has just resumed.
+  auto bind = [this](engine::GameObject* object, void (PausePanel::*action)()) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.AddListener([this, action] {
+      if (IsShown()) (this->*action)();
+    });
+  };
+  bind(continueButton, &PausePanel::ContinueGame);
+  bind(restartButton, &PausePanel::RestartGame);
+  bind(quitButton, &PausePanel::QuitGame);
+  bind(soundButton, &PausePanel::ChangeSound);
+}
+
+void PausePanel::Show(bool show) {
+  if (!show) {
+    Extensions::TransitionOut(gameObject(), false);
+    return;
+  }
+  UpdateSoundText();
+  Extensions::TransitionIn(gameObject(), false, true);
+}
+
+void PausePanel::UpdateSoundText() { SettingsPanel::WriteSoundText(soundButtonText); }
+
+void PausePanel::ContinueGame() {
+  PlayButtonPress();
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->ShowLevel();
+  if (LevelLogic* logic = Logic()) logic->WaitToUnpause();
+}
+
+void PausePanel::RestartGame() {
+  PlayButtonPress();
+  if (LevelLogic* logic = Logic()) logic->Init(true, false);
+}
+
+void PausePanel::QuitGame() {
+  PlayButtonPress();
+  if (LevelLogic* logic = Logic()) logic->Init(false, false);
+}
+
+void PausePanel::ChangeSound() {
+  SettingsPanel::FlipSound();
+  UpdateSoundText();
+}
 
 }  // namespace game

@@ -1,7 +1,78 @@
 #include "game/ui/SettingsPanel.h"
 
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigText.h"
+#include "game/flow/GlobalData.h"
+#include "game/flow/LevelHub.h"
+#include "game/ui/UILogic.h"
+
 namespace game {
 
-void SettingsPanel::Show(bool show) { ShowPanel(show); }
+using Extensions = base::BaseExtensionsUtilities;
+
+void SettingsPanel::Fields(engine::FieldVisitor& v) {
+  v("soundButtonText", soundButtonText);
+  v("soundButton", soundButton);
+  v("languageButton", languageButton);
+  v("backButton", backButton);
+}
+
+void SettingsPanel::Awake() {
+  // A tap on a leaving panel is ignored, so a quick second tap cannot open two panels.
+  auto bind = [this](engine::GameObject* object, void (SettingsPanel::*action)()) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick.AddListener([this, action] {
+      if (IsShown()) (this->*action)();
+    });
+  };
+  bind(soundButton, &SettingsPanel::ChangeSound);
+  bind(languageButton, &SettingsPanel::ShowLanguagePanel);
+  bind(backButton, &SettingsPanel::ShowMainMenu);
+}
+
+void SettingsPanel::Show(bool show) {
+  if (!show) {
+    Extensions::TransitionOut(gameObject(), false);
+    return;
+  }
+  UpdateSoundText();
+  Extensions::TransitionIn(gameObject(), false, true);
+}
+
+void SettingsPanel::WriteSoundText(engine::Text* text) {
+  LevelHub* hub = LevelHub::Instance();
+  const GlobalData* global = hub ? hub->GlobalData() : nullptr;
+  if (!text || !global || !hub->configText) return;
+  const TextRef& label = global->soundOn ? hub->configText->Settings_SoundOn_Label
+                                         : hub->configText->Settings_SoundOff_Label;
+  if (label) text->text = label->GetText();
+}
+
+void SettingsPanel::FlipSound() {
+  LevelHub* hub = LevelHub::Instance();
+  if (GlobalData* global = hub ? hub->GlobalData() : nullptr) global->ChangeSound();
+}
+
+void SettingsPanel::UpdateSoundText() { WriteSoundText(soundButtonText); }
+
+void SettingsPanel::ChangeSound() {
+  FlipSound();
+  UpdateSoundText();
+}
+
+void SettingsPanel::ShowLanguagePanel() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->ShowLanguagePanel();
+}
+
+void SettingsPanel::ShowMainMenu() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+}
 
 }  // namespace game

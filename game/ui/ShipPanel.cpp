@@ -1,7 +1,179 @@
 #include "game/ui/ShipPanel.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "base/audio/SoundManager.h"
+#include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/config/ConfigAudio.h"
+#include "game/config/ConfigLevel.h"
+#include "game/flow/GlobalData.h"
+#include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/ui/UILogic.h"
+
 namespace game {
 
-void ShipPanel::Show(bool show) { ShowPanel(show); }
+namespace {
+
+using Extensions = base::BaseExtensionsUtilities;
+
+void Bind(engine::GameObject* object, std::function<void()> action) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<engine::Button>())
+    button->onClick.AddListener(std::move(action));
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void Enter(engine::GameObject* object) {
+  if (object) Extensions::TransitionIn(object, false, true);
+}
+
+void ScaleX(engine::GameObject* bar, float x) {
+  if (!bar) return;
+  glm::vec3 scale = bar->transform().localScale();
+  scale.x = x;
+  bar->transform().SetLocalScale(scale);
+}
+
+void PlayButtonPress() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configAudio && base::SoundManager::Instance())
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+}
+
+GlobalData* Record() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
+}
+
+}  // namespace
+
+void ShipPanel::Fields(engine::FieldVisitor& v) {
+  v("lockedSprite", lockedSprite);
+  v("visual", visual);
+  v("previousButton", previousButton);
+  v("nextButton", nextButton);
+  v("selectButton", selectButton);
+  v("backImage", backImage);
+  v("statsPanel", statsPanel);
+  v("healthStatBar", healthStatBar);
+  v("shieldStatBar", shieldStatBar);
+  v("ammoStatBar", ammoStatBar);
+  v("current", current);
+  v("max", max);
+  v("backButton", backButton);
+}
+
+void ShipPanel::Awake() {
+  Bind(previousButton, [this] { Previous(); });
+  Bind(nextButton, [this] { Next(); });
+  Bind(selectButton, [this] { Select(); });
+  Bind(backButton, [this] { GoBack(); });
+}
+
+bool ShipPanel::IsUnlocked(int index, const ShipsParams& ship, int expLevel) {
+  return index == 0 || expLevel >= ship.expLevelNeeded;
+}
+
+float ShipPanel::StatScale(int start, int limit) {
+  if (limit <= 0) return 1.0f;
+  return std::clamp(static_cast<float>(start) / static_cast<float>(limit), 0.0f, 1.0f);
+}
+
+const ShipsParams* ShipPanel::CurrentShip() const {
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub || !hub->configLevel) return nullptr;
+  const auto& ships = hub->configLevel->shipParams;
+  if (current < 0 || current >= static_cast<int>(ships.size())) return nullptr;
+  return &ships[static_cast<size_t>(current)];
+}
+
+void ShipPanel::Show(bool show) {
+  if (!show) {
+    Extensions::TransitionOut(gameObject(), false);
+    return;
+  }
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
+  if (const GlobalData* record = Record()) current = record->selectedShip;
+  // A record from a build with more ships still opens on a ship that exists.
+  current = std::clamp(current, 0, std::max(max - 1, 0));
+  RefreshData();
+  Extensions::TransitionIn(gameObject(), false, true);
+}
+
+void ShipPanel::RefreshData() {
+  SetActive(previousButton, current > 0);
+  SetActive(nextButton, current < max - 1);
+  const ShipsParams* ship = CurrentShip();
+  const GlobalData* record = Record();
+  LevelHub* hub = LevelHub::Instance();
+  if (!ship || !record || !hub || !hub->configLevel) return;
+
+  if (!IsUnlocked(current, *ship, record->GetCurrentExpLevel())) {
+    ShowLocked();
+    Enter(visual ? visual->gameObject() : nullptr);
+    return;
+  }
+  if (visual) visual->sprite = ship->icon;
+  SetActive(selectButton, true);
+  if (backImage) backImage->color = ship->backColor;
+
+  const UpgradeParams& limits = hub->configLevel->upgradeParams;
+  ScaleX(healthStatBar, StatScale(ship->startHealth, limits.maxHealth_limit));
+  ScaleX(shieldStatBar, StatScale(ship->startShield, limits.maxShield_limit));
+  ScaleX(ammoStatBar, StatScale(ship->startAmmo, limits.maxAmmo_limit));
+
+  Enter(statsPanel);
+  Enter(visual ? visual->gameObject() : nullptr);
+}
+
+void ShipPanel::ShowLocked() {
+  if (const ShipsParams* ship = CurrentShip(); ship && backImage)
+    backImage->color = ship->backColor;
+  if (visual) visual->sprite = lockedSprite;
+  SetActive(selectButton, false);
+  SetActive(statsPanel, false);
+}
+
+void ShipPanel::Previous() {
+  if (current <= 0) return;
+  PlayButtonPress();
+  --current;
+  RefreshData();
+}
+
+void ShipPanel::Next() {
+  if (current >= max - 1) return;
+  PlayButtonPress();
+  ++current;
+  RefreshData();
+}
+
+void ShipPanel::GoBack() {
+  PlayButtonPress();
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+}
+
+void ShipPanel::Select() {
+  if (!selectButton || !selectButton->activeSelf()) return;
+  LevelHub* hub = LevelHub::Instance();
+  GlobalData* record = Record();
+  if (!hub || !record || !CurrentShip()) return;
+  PlayButtonPress();
+  record->selectedShip = current;
+  hub->levelLogic->InitMatchData();
+  record->SaveGlobalData();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+}
 
 }  // namespace game

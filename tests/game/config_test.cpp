@@ -242,6 +242,11 @@ TEST_F(BadConfigTest, AMissingWrongOrBrokenFieldStopsTheLoadNamingFileAndPath) {
        [](J& j) { j["mainParams"]["enemy_star_data"]["bulletType"] = 10; },
        "data/config/level.json: /mainParams/enemy_star_data/bulletType: expected a bullet type "
        "from 0 to 9"},
+      {"rune without an icon", "level", [](J& j) { j["runeParams"]["heal_icon"] = ""; },
+       "data/config/level.json: /runeParams/heal_icon: must name a sprite"},
+      {"rune without a description", "level",
+       [](J& j) { j["runeParams"]["extraShield_description"] = ""; },
+       "data/config/level.json: /runeParams/extraShield_description: must name a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
