@@ -24,6 +24,7 @@
 #include "game/main/MainShip.h"
 #include "game/main/MainStage.h"
 #include "game/stages/StageData.h"
+#include "game/ui/GameOverPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/RunePanel.h"
 #include "game/ui/ShopPanel.h"
@@ -63,11 +64,12 @@ void BotPlayer::Update() {
   // The bot is on from the splash screen on; it waits for the play scene's hub.
   LevelHub* hub = LevelHub::TryInstance();
   LevelLogic* logic = hub ? hub->levelLogic : nullptr;
-  if (!logic || !logic->gameInitialized || LevelLogic::IsPaused()) return;
+  if (!logic || !logic->gameInitialized) return;
   LogProgress();
   StageBase* stage = logic->currentStage;
-  if (!stage || !stage->stageStarted()) {
-    StartRunFromMenu();
+  // Panels come up over a stopped stage, some of them with the game paused.
+  if (LevelLogic::IsPaused() || !stage || !stage->stageStarted()) {
+    AnswerPanels();
     return;
   }
   idleTime_ = 0.0f;
@@ -93,25 +95,43 @@ void BotPlayer::PlaySideStage(StageBase& stage) {
   }
 }
 
-void BotPlayer::StartRunFromMenu() {
+void BotPlayer::AnswerPanels() {
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub->uiLogic;
   if (!ui) return;
   const bool menuUp = ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
   const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
   const bool shopUp = ui->shopPanel && ui->shopPanel->IsShown();
-  if (!menuUp && !styleUp && !shopUp) {
+  const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
+  GameOverPanel* over = ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
+  if (!menuUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
     return;
   }
   // Give each panel a moment on screen, as a person would, and press what a person presses:
-  // Play on the menu, then the style on show, and the shop's close button.
+  // Play on the menu, then the style on show, the rune on show and the shop's close button.
   idleTime_ += engine::Time::unscaledDeltaTime();
   if (idleTime_ < 1.0f) return;
   idleTime_ = 0.0f;
-  if (shopUp) {
+  auto on = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
+  if (over) {
+    // Close what pops up, then play again once the buttons are there.
+    if (on(over->medalPanel)) {
+      over->CloseMedalPanel();
+    } else if (on(over->shipPanel)) {
+      over->CloseShipPanel();
+    } else if (on(over->stylePanel)) {
+      over->CloseStylePanel();
+    } else if (on(over->playAgainButton)) {
+      engine::Log::Info("bot: playing again");
+      over->Restart();
+    }
+  } else if (shopUp) {
     engine::Log::Info("bot: leaving the shop");
     ui->shopPanel->Continue();
+  } else if (runeUp) {
+    engine::Log::Info("bot: taking the rune on show");
+    ui->runePanel->Select();
   } else if (styleUp) {
     engine::Log::Info("bot: starting a run");
     ui->stylePanel->Select();

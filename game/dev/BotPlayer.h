@@ -36,7 +36,9 @@ class BotPlayer : public engine::Component {
  private:
   enum class Fire { None, Tap, Charge };
 
-  void StartRunFromMenu();
+  // Presses what a person presses on the panel that is up: Play, the style on show, the rune
+  // on show, the shop's close button, the game over's close and play-again buttons.
+  void AnswerPanels();
   void PlayMainStage(MainStage& stage);
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
