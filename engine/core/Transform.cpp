@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,17 +47,6 @@ namespace {
 // Bit for bit, so a write of the same value (even -0 over +0) keeps the caches only when they
 // would come out the same.
 bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The identity turn exactly as EulerToQuat gives it for no angles, zeros positive.
-bool Unturned(const glm::quat& q) {
-  static const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
-  return std::memcmp(&q, &identity, sizeof q) == 0;
-}
-
-// Infinities and NaN spread through the zeros of the full product, so they take it.
-bool Finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 }  // namespace
 
 glm::quat Transform::localRotation() const { return CachedLocalRotation(); }
@@ -108,20 +96,9 @@ void Transform::MarkDirty() {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local(1.0f);
-    const glm::quat& q = CachedLocalRotation();
-    if (Unturned(q) && Finite(localPosition_) && Finite(localScale_)) {
-      // Most objects are never turned. Translate times identity times scale comes out as the
-      // bare diagonal and column, with every zero positive; x + 0 gives exactly that, so the
-      // result matches the full product to the bit.
-      for (int i = 0; i < 3; ++i) {
-        local[i][i] = localScale_[i] + 0.0f;
-        local[3][i] = localPosition_[i] + 0.0f;
-      }
-    } else {
-      local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(q) *
-              glm::scale(glm::mat4(1.0f), localScale_);
-    }
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(CachedLocalRotation()) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }

@@ -37,6 +37,35 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
   EXPECT_TRUE(Near(hand->transform().localPosition(), {2, -2, 0}));
 }
 
+// World matrices, their inverses and turns are kept between reads: every change above a
+// transform, and every change of its own, has to reach what it reads next.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  GameObject* root = Create("Root");
+  GameObject* child = Create("Child", root);
+  root->transform().SetLocalPosition({5, 0, 0});
+  child->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(root->transform().InverseTransformPoint({6, 0, 0}), {1, 0, 0}));
+  EXPECT_TRUE(Near(child->transform().eulerAngles(), {0, 0, 0}));
+
+  root->transform().SetLocalEulerAngles({0, 0, 90});
+  EXPECT_TRUE(Near(root->transform().InverseTransformPoint({5, 1, 0}), {1, 0, 0}))
+      << "the inverse follows a turn";
+  EXPECT_TRUE(Near(child->transform().eulerAngles(), {0, 0, 90})) << "so does the child's turn";
+  EXPECT_TRUE(Near(child->transform().position(), {5, 1, 0}));
+
+  root->transform().SetLocalScale({2, 2, 1});
+  child->transform().SetPosition({5, 4, 0});
+  EXPECT_TRUE(Near(child->transform().localPosition(), {2, 0, 0})) << "placed through the inverse";
+
+  // Writing back the value already there changes nothing; a new one still does.
+  child->transform().SetLocalEulerAngles(child->transform().localEulerAngles());
+  child->transform().SetLocalPosition({2, 0, 0});
+  EXPECT_TRUE(Near(child->transform().position(), {5, 4, 0}));
+  child->transform().SetLocalEulerAngles({0, 0, 90});
+  EXPECT_TRUE(Near(child->transform().eulerAngles(), {0, 0, 180}));
+  EXPECT_TRUE(Near(child->transform().TransformPoint({1, 0, 0}), {3, 4, 0}));
+}
+
 TEST_F(TransformTest, RotationAboutYFoldsTheXAxisInDepth) {
   GameObject* card = Create("Card");
   GameObject* corner = Create("Corner", card);
