@@ -26,6 +26,7 @@ constexpr double kTimeSlack = 1e-6;
 #define VELMARIC_ROUTINE_POOL 1
 #endif
 
+#if VELMARIC_ROUTINE_POOL
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 32;  // pooled up to 2 KiB; larger frames use the heap
 
@@ -35,6 +36,7 @@ struct FreeFrame {
 FreeFrame* freeFrames[kFrameClasses] = {};
 
 std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+#endif
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
