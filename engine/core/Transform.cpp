@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,6 +48,26 @@ namespace {
 // Bit for bit, so a write of the same value (even -0 over +0) keeps the caches only when they
 // would come out the same.
 bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Sum of the Z turns from t up to the root when every one of them turns about Z only (then the
+// world rotation is that single turn); false otherwise.
+bool FlatTurn(const Transform* t, float& z) {
+  z = 0.0f;
+  for (; t; t = t->parent()) {
+    const glm::vec3& e = t->localEulerAngles();
+    if (e.x != 0.0f || e.y != 0.0f) return false;
+    z += e.z;
+  }
+  return true;
+}
+
+// Degrees folded into [0, 360), as QuatToEuler reports them.
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
 }  // namespace
 
 glm::quat Transform::localRotation() const { return CachedLocalRotation(); }
@@ -96,9 +117,24 @@ void Transform::MarkDirty() {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(CachedLocalRotation()) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local;
+    if (localEuler_.x == 0.0f && localEuler_.y == 0.0f) {
+      // Turned about Z only, as nearly everything on a flat stage is: write translate * turn *
+      // scale out directly instead of multiplying three full matrices.
+      float c = 1.0f, s = 0.0f;
+      if (localEuler_.z != 0.0f) {
+        const float r = glm::radians(localEuler_.z);
+        c = std::cos(r);
+        s = std::sin(r);
+      }
+      local = glm::mat4(c * localScale_.x, s * localScale_.x, 0.0f, 0.0f,
+                        -s * localScale_.y, c * localScale_.y, 0.0f, 0.0f,
+                        0.0f, 0.0f, localScale_.z, 0.0f,
+                        localPosition_.x, localPosition_.y, localPosition_.z, 1.0f);
+    } else {
+      local = glm::translate(glm::mat4(1.0f), localPosition_) *
+              glm::mat4_cast(CachedLocalRotation()) * glm::scale(glm::mat4(1.0f), localScale_);
+    }
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
@@ -135,12 +171,20 @@ void Transform::SetRotation(const glm::quat& worldRotation) {
 
 glm::vec3 Transform::eulerAngles() const {
   if (!parent_) return localEuler_;
+  float z;
+  if (FlatTurn(this, z)) return {0.0f, 0.0f, Wrap360(z)};
   return QuatToEuler(rotation());
 }
 
 void Transform::SetEulerAngles(const glm::vec3& worldDegrees) {
   if (!parent_) {
     SetLocalEulerAngles(worldDegrees);
+    return;
+  }
+  float parentZ;
+  if (worldDegrees.x == 0.0f && worldDegrees.y == 0.0f && FlatTurn(parent_, parentZ)) {
+    // A Z turn under parents turning about Z only stays a Z turn: no quaternions needed.
+    SetLocalEulerAngles({0.0f, 0.0f, Wrap360(worldDegrees.z - parentZ)});
     return;
   }
   SetRotation(EulerToQuat(worldDegrees));

@@ -1,5 +1,6 @@
 #include "game/dev/BotPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "game/config/ConfigLevel.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/kinds/MainEnemy_Charger.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
@@ -56,6 +58,7 @@ BotPlayer* BotPlayer::Attach() {
 
 void BotPlayer::Fields(engine::FieldVisitor& v) {
   v("shieldLookAhead", shieldLookAhead);
+  v("shieldRadius", shieldRadius);
   v("aimTolerance", aimTolerance);
   v("chargeHealth", chargeHealth);
 }
@@ -155,10 +158,11 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
 
   // Shield: up while something is about to arrive, down once it has been calm for a moment.
-  const bool threat = ThreatIncoming(ship) && match->ship_shield > 0.1f;
+  const glm::vec2 hull = XY(*stage.mainShip->transform());
+  const bool threat = (ThreatIncoming(hull) || ChargerAboutToFire(dt)) && match->ship_shield > 0.1f;
   calmTime_ = threat ? 0.0f : calmTime_ + dt;
   if (threat && !stage.protecting && leftOpen) stage.PressLeft();
-  if (!threat && stage.protecting && calmTime_ > 0.2f) stage.ReleaseLeft();
+  if (!threat && stage.protecting && calmTime_ > 0.05f) stage.ReleaseLeft();
 
   // Fire: a tap at what lines up, a full charge at what is tough.
   const bool laser = match->match_style == StyleType::LASER;
@@ -185,19 +189,35 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   if (release || fire_ == Fire::None) stage.ReleaseRight();
 }
 
+bool BotPlayer::ChargerAboutToFire(float dt) {
+  // A charger's beam is instant: the shield has to be up before it fires, which is half a
+  // second after its charging glow goes out.
+  LevelHub* hub = LevelHub::Instance();
+  StageBase* stage = hub->levelLogic->currentStage;
+  chargerAlert_ = std::max(0.0f, chargerAlert_ - dt);
+  for (EnemyBase* e : stage->stageData->activeEnemies) {
+    auto* charger = dynamic_cast<MainEnemy_Charger*>(e);
+    if (charger && charger->chargingParticles && charger->chargingParticles->activeInHierarchy())
+      chargerAlert_ = 0.8f;
+  }
+  return chargerAlert_ > 0.0f && chargerAlert_ < 0.65f;
+}
+
 bool BotPlayer::ThreatIncoming(glm::vec2 ship) const {
   LevelHub* hub = LevelHub::Instance();
   if (!hub->bulletsLogic) return false;
+  // The shield is a ring around the hull: raise it just before a bullet would reach the ring,
+  // so its energy goes on bullets, not on waiting.
+  const float ring = shieldRadius + 0.2f;
   for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
     if (!b || b->IsFriendlyBullet() || b->madeDamage) continue;
-    const glm::vec2 pos = b->Position();
-    const glm::vec2 rel = ship - pos;
+    const glm::vec2 rel = ship - b->Position();
     const float dist = glm::length(rel);
-    if (dist < 1.2f) return true;
-    const glm::vec2 velocity = b->direction * b->speed * b->speedModifier;
+    if (dist < ring) return true;
+    const glm::vec2 velocity = b->direction * b->speed * b->speedModifier * hub->SpeedFactor();
     const float closing = glm::dot(velocity, rel) / std::max(dist, 1e-4f);
     if (closing <= 0.0f) continue;
-    if (dist / closing < shieldLookAhead) return true;
+    if ((dist - ring) / closing < shieldLookAhead) return true;
   }
   return false;
 }
@@ -271,6 +291,33 @@ void BotPlayer::LogProgress() {
       lessonsUp_ = up ? lessonsUp_ | (1u << i) : lessonsUp_ & ~(1u << i);
     }
   }
+  // Say what hit the ship: the nearest enemy bullet, which helps tuning the lists by bot runs.
+  if (lastHealth_ >= 0 && match->ship_health < lastHealth_ && hub->bulletsLogic) {
+    std::string what = "a beam or a bullet already gone";
+    float best = 2.0f;
+    const LevelLogic* logic = hub->levelLogic;
+    if (logic->mainStage && logic->mainStage->mainShip) {
+      const glm::vec2 ship = XY(*logic->mainStage->mainShip->transform());
+      for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
+        if (!b || b->IsFriendlyBullet()) continue;
+        const float d = glm::length(b->Position() - ship);
+        if (d < best) {
+          best = d;
+          what = "bullet type " + std::to_string(static_cast<int>(b->type));
+        }
+      }
+    }
+    std::string field;
+    if (stage->stageData)
+      for (const EnemyBase* e : stage->stageData->activeEnemies)
+        field += " " + std::to_string(static_cast<int>(e->type));
+    engine::Log::Info("bot: hit at level " + std::to_string(match->match_level) + " sublevel " +
+                      std::to_string(match->match_subLevel) + " by " + what + "; shield " +
+                      std::to_string(match->ship_shield).substr(0, 4) + ", ammo " +
+                      std::to_string(match->ship_ammo).substr(0, 4) + "; on the field:" +
+                      field);
+  }
+  lastHealth_ = match->ship_health;
   // The level's prize: say when a rune on the field has been shot down.
   EnemyBase* rune = nullptr;
   if (stage->stageData)

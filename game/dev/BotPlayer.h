@@ -19,8 +19,10 @@ class StageBase;
 // exactly like the keyboard does, so it exercises the same rules a person does.
 class BotPlayer : public engine::Component {
  public:
-  // How far ahead (seconds) an incoming enemy bullet makes the bot raise the shield.
-  float shieldLookAhead = 0.45f;
+  // How far ahead (seconds) of reaching the shield an incoming enemy bullet makes the bot raise
+  // it, and the shield's radius around the hull.
+  float shieldLookAhead = 0.12f;
+  float shieldRadius = 1.45f;
   // Half-width of the column the ship's shots cover, in world units.
   float aimTolerance = 0.45f;
   // A target with this much health left (all pieces) is worth a charged shot.
@@ -42,6 +44,7 @@ class BotPlayer : public engine::Component {
   void PlayMainStage(MainStage& stage);
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
+  bool ChargerAboutToFire(float dt);
   // The live target whose predicted position lines up with the ship's shots; none when none.
   EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health);
   void LogProgress();
@@ -51,6 +54,7 @@ class BotPlayer : public engine::Component {
   int fireFrames_ = 0;
   float noTargetTime_ = 0.0f;
   float calmTime_ = 0.0f;
+  float chargerAlert_ = 0.0f;  // counts down from a charger's glow to its beam
   float idleTime_ = 0.0f;
   float sideTime_ = 0.0f;
   bool sideLeft_ = false;
@@ -58,6 +62,7 @@ class BotPlayer : public engine::Component {
   int loggedSubLevel_ = -1;
   int loggedStage_ = -1;
   bool loggedOver_ = false;
+  int lastHealth_ = -1;
   EnemyBase* rune_ = nullptr;
   uint32_t lessonsUp_ = 0;  // tutorial overlays up last frame, by child index  // the rune seen on the field last frame
 };
