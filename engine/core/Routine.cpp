@@ -152,7 +152,15 @@ void RoutineScheduler::Run(uint32_t index) {
   RoutineSlot& s = slots_[index];
   s.running = true;
   s.wait = WaitKind::None;
-  s.leaf.resume();
+  try {
+    s.leaf.resume();
+  } catch (...) {
+    // A routine that throws (a data error, say) ends there: its frames go with the slot and the
+    // error carries on to whoever runs the frame.
+    slots_[index].running = false;
+    Release(index);
+    throw;
+  }
   // The slot reference stays valid: slots live in a deque that only grows at the back.
   s.running = false;
   if (s.finished || s.stopRequested) Release(index);
