@@ -106,7 +106,8 @@ void BotPlayer::AnswerPanels() {
   const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
   const bool shopUp = ui->shopPanel && ui->shopPanel->IsShown();
   const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
-  GameOverPanel* over = ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
+  GameOverPanel* over =
+      ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
   if (!menuUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
     return;
@@ -314,8 +315,7 @@ void BotPlayer::LogProgress() {
     engine::Log::Info("bot: hit at level " + std::to_string(match->match_level) + " sublevel " +
                       std::to_string(match->match_subLevel) + " by " + what + "; shield " +
                       std::to_string(match->ship_shield).substr(0, 4) + ", ammo " +
-                      std::to_string(match->ship_ammo).substr(0, 4) + "; on the field:" +
-                      field);
+                      std::to_string(match->ship_ammo).substr(0, 4) + "; on the field:" + field);
   }
   lastHealth_ = match->ship_health;
   // The level's prize: say when a rune on the field has been shot down.

@@ -64,7 +64,8 @@ class BotPlayer : public engine::Component {
   bool loggedOver_ = false;
   int lastHealth_ = -1;
   EnemyBase* rune_ = nullptr;
-  uint32_t lessonsUp_ = 0;  // tutorial overlays up last frame, by child index  // the rune seen on the field last frame
+  uint32_t lessonsUp_ = 0;  // tutorial overlays up last frame, by child index  // the rune seen on
+                            // the field last frame
 };
 
 }  // namespace game

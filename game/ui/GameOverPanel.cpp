@@ -54,12 +54,6 @@ void SetText(engine::Text* text, const std::string& value) {
   if (text) text->text = value;
 }
 
-void Bind(engine::GameObject* object, std::function<void()> call) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<engine::Button>())
-    button->onClick.AddListener(std::move(call));
-}
-
 LevelHub& Hub() { return *LevelHub::Instance(); }
 GlobalData& Global() { return *Hub().GlobalData(); }
 MatchData& Match() { return *Hub().MatchData(); }
@@ -129,13 +123,13 @@ void GameOverPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void GameOverPanel::Awake() {
-  Bind(quitButton, [this] { Quit(); });
-  Bind(playAgainButton, [this] { Restart(); });
-  Bind(tryShipButton, [this] { TryShip(); });
-  Bind(closeShipButton, [this] { CloseShipPanel(); });
-  Bind(tryStyleButton, [this] { TryStyle(); });
-  Bind(closeStyleButton, [this] { CloseStylePanel(); });
-  Bind(closeMedalButton, [this] { CloseMedalPanel(); });
+  OnClick(quitButton, [this] { Quit(); });
+  OnClick(playAgainButton, [this] { Restart(); });
+  OnClick(tryShipButton, [this] { TryShip(); });
+  OnClick(closeShipButton, [this] { CloseShipPanel(); });
+  OnClick(tryStyleButton, [this] { TryStyle(); });
+  OnClick(closeStyleButton, [this] { CloseStylePanel(); });
+  OnClick(closeMedalButton, [this] { CloseMedalPanel(); });
 }
 
 void GameOverPanel::Show(bool show, bool won) {

@@ -31,16 +31,9 @@ void LanguagePanel::Fields(engine::FieldVisitor& v) {
 void LanguagePanel::Awake() {
   // A tap on a leaving panel is ignored: a quick second tap after the first-start pick must
   // not start the run twice.
-  auto bind = [this](engine::GameObject* object, auto action) {
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.AddListener([this, action] {
-      if (IsShown()) action();
-    });
-  };
-  bind(backButton, [this] { ShowSettingsPanel(); });
+  OnClick(backButton, [this] { ShowSettingsPanel(); });
   for (size_t n = 0; n < languageButtons.size(); ++n)
-    bind(languageButtons[n], [this, n] { SetLanguage(static_cast<int>(n)); });
+    OnClick(languageButtons[n], [this, n] { SetLanguage(static_cast<int>(n)); });
 }
 
 void LanguagePanel::Show(bool show) {

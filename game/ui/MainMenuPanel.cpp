@@ -44,19 +44,12 @@ void MainMenuPanel::Fields(engine::FieldVisitor& v) {
 
 void MainMenuPanel::Awake() {
   // A tap on a leaving menu is ignored, so a quick second tap cannot open two panels.
-  auto bind = [this](engine::GameObject* object, void (MainMenuPanel::*action)()) {
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.AddListener([this, action] {
-      if (IsShown()) (this->*action)();
-    });
-  };
-  bind(playButton, &MainMenuPanel::Play);
-  bind(shipsButton, &MainMenuPanel::ChangeShips);
-  bind(settingsButton, &MainMenuPanel::ShowSettings);
-  bind(exitIcon, &MainMenuPanel::QuitGame);
-  bind(achievementsIcon, &MainMenuPanel::ShowAchievement);
-  bind(leaderboardsIcon, &MainMenuPanel::ShowLeaderboard);
+  OnClick(playButton, [this] { Play(); });
+  OnClick(shipsButton, [this] { ChangeShips(); });
+  OnClick(settingsButton, [this] { ShowSettings(); });
+  OnClick(exitIcon, [this] { QuitGame(); });
+  OnClick(achievementsIcon, [this] { ShowAchievement(); });
+  OnClick(leaderboardsIcon, [this] { ShowLeaderboard(); });
 }
 
 void MainMenuPanel::Show(bool show) {

@@ -42,17 +42,10 @@ void PausePanel::Fields(engine::FieldVisitor& v) {
 void PausePanel::Awake() {
   // A tap on a leaving panel is ignored: a second tap on Continue must not restart or quit
   // the run that has just resumed.
-  auto bind = [this](engine::GameObject* object, void (PausePanel::*action)()) {
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.AddListener([this, action] {
-      if (IsShown()) (this->*action)();
-    });
-  };
-  bind(continueButton, &PausePanel::ContinueGame);
-  bind(restartButton, &PausePanel::RestartGame);
-  bind(quitButton, &PausePanel::QuitGame);
-  bind(soundButton, &PausePanel::ChangeSound);
+  OnClick(continueButton, [this] { ContinueGame(); });
+  OnClick(restartButton, [this] { RestartGame(); });
+  OnClick(quitButton, [this] { QuitGame(); });
+  OnClick(soundButton, [this] { ChangeSound(); });
 }
 
 void PausePanel::Show(bool show) {

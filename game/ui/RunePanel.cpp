@@ -32,12 +32,6 @@ void Play(base::BaseAudioElement ConfigAudio::*sound) {
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
 }
 
-void Bind(engine::GameObject* object, std::function<void()> action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<engine::Button>())
-    button->onClick.AddListener(std::move(action));
-}
-
 void SetOn(engine::GameObject* object, bool on) {
   if (object) object->SetActive(on);
 }
@@ -73,9 +67,9 @@ void RunePanel::Fields(engine::FieldVisitor& v) {
 }
 
 void RunePanel::Awake() {
-  Bind(previousButton, [this] { Previous(); });
-  Bind(nextButton, [this] { Next(); });
-  Bind(selectButton, [this] { Select(); });
+  OnClick(previousButton, [this] { Previous(); });
+  OnClick(nextButton, [this] { Next(); });
+  OnClick(selectButton, [this] { Select(); });
 }
 
 bool* RunePanel::RuneFlag(MatchData& m, int rune) {

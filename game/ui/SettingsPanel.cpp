@@ -23,16 +23,9 @@ void SettingsPanel::Fields(engine::FieldVisitor& v) {
 
 void SettingsPanel::Awake() {
   // A tap on a leaving panel is ignored, so a quick second tap cannot open two panels.
-  auto bind = [this](engine::GameObject* object, void (SettingsPanel::*action)()) {
-    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.AddListener([this, action] {
-      if (IsShown()) (this->*action)();
-    });
-  };
-  bind(soundButton, &SettingsPanel::ChangeSound);
-  bind(languageButton, &SettingsPanel::ShowLanguagePanel);
-  bind(backButton, &SettingsPanel::ShowMainMenu);
+  OnClick(soundButton, [this] { ChangeSound(); });
+  OnClick(languageButton, [this] { ShowLanguagePanel(); });
+  OnClick(backButton, [this] { ShowMainMenu(); });
 }
 
 void SettingsPanel::Show(bool show) {

@@ -22,12 +22,6 @@ namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
 
-void Bind(engine::GameObject* object, std::function<void()> action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<engine::Button>())
-    button->onClick.AddListener(std::move(action));
-}
-
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -73,10 +67,10 @@ void ShipPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void ShipPanel::Awake() {
-  Bind(previousButton, [this] { Previous(); });
-  Bind(nextButton, [this] { Next(); });
-  Bind(selectButton, [this] { Select(); });
-  Bind(backButton, [this] { GoBack(); });
+  OnClick(previousButton, [this] { Previous(); });
+  OnClick(nextButton, [this] { Next(); });
+  OnClick(selectButton, [this] { Select(); });
+  OnClick(backButton, [this] { GoBack(); });
 }
 
 bool ShipPanel::IsUnlocked(int index, const ShipsParams& ship, int expLevel) {

@@ -35,11 +35,7 @@ void Play(base::BaseAudioElement ConfigAudio::*sound) {
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
 }
 
-void Bind(engine::Image* image, std::function<void()> action) {
-  if (!image) return;
-  if (auto* button = image->gameObject()->GetComponent<engine::Button>())
-    button->onClick.AddListener(std::move(action));
-}
+engine::GameObject* ObjectOf(engine::Image* image) { return image ? image->gameObject() : nullptr; }
 
 // Shows or hides a buy button; a shown one wears the look of whether the coins cover the
 // price and says whether it may sell.
@@ -89,12 +85,10 @@ void ShopPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void ShopPanel::Awake() {
-  Bind(healthBuyButton, [this] { Select(0); });
-  Bind(shieldBuyButton, [this] { Select(1); });
-  Bind(ammoBuyButton, [this] { Select(2); });
-  if (!closeButton) return;
-  if (auto* button = closeButton->GetComponent<engine::Button>())
-    button->onClick.AddListener([this] { Continue(); });
+  OnClick(ObjectOf(healthBuyButton), [this] { Select(0); });
+  OnClick(ObjectOf(shieldBuyButton), [this] { Select(1); });
+  OnClick(ObjectOf(ammoBuyButton), [this] { Select(2); });
+  OnClick(closeButton, [this] { Continue(); });
 }
 
 void ShopPanel::Show(bool show) {

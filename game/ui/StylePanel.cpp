@@ -27,12 +27,6 @@ namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
 
-void Bind(engine::GameObject* object, std::function<void()> action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<engine::Button>())
-    button->onClick.AddListener(std::move(action));
-}
-
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -64,10 +58,10 @@ void StylePanel::Fields(engine::FieldVisitor& v) {
 void StylePanel::Awake() {
   // Six entries whatever the scene says: the table of entries is fixed.
   max = kEntryCount;
-  Bind(previousButton, [this] { Previous(); });
-  Bind(nextButton, [this] { Next(); });
-  Bind(selectButton, [this] { Select(); });
-  Bind(backButton, [this] { GoBack(); });
+  OnClick(previousButton, [this] { Previous(); });
+  OnClick(nextButton, [this] { Next(); });
+  OnClick(selectButton, [this] { Select(); });
+  OnClick(backButton, [this] { GoBack(); });
 }
 
 StyleType StylePanel::StyleOf(int entry) {

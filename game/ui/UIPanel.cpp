@@ -1,11 +1,13 @@
 #include "game/ui/UIPanel.h"
 
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 
 bool UIPanel::IsShown() const {
-  return gameObject()->activeSelf() && !base::BaseExtensionsUtilities::IsOnTransitionOut(gameObject());
+  return gameObject()->activeSelf() &&
+         !base::BaseExtensionsUtilities::IsOnTransitionOut(gameObject());
 }
 
 void UIPanel::ShowPanel(bool show) {
@@ -13,6 +15,14 @@ void UIPanel::ShowPanel(bool show) {
     base::BaseExtensionsUtilities::TransitionIn(gameObject(), false, false);
   else
     base::BaseExtensionsUtilities::TransitionOut(gameObject(), false);
+}
+
+void UIPanel::OnClick(engine::GameObject* button, std::function<void()> action) {
+  engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+  if (!b) return;
+  b->onClick.AddListener([this, action = std::move(action)] {
+    if (IsShown()) action();
+  });
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -14,6 +16,9 @@ class UIPanel : public engine::Component {
 
  protected:
   void ShowPanel(bool show);
+  // Runs action on a click of button's Button (none: nothing). A click on a panel that is
+  // leaving or gone is ignored, so a quick second tap cannot act twice.
+  void OnClick(engine::GameObject* button, std::function<void()> action);
 };
 
 }  // namespace game
