@@ -41,10 +41,19 @@ std::string DefaultDataRoot() {
 }  // namespace
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const char* argv0) : options_(options) {
-  Start(argv0);
+  try {
+    Start(argv0);
+  } catch (...) {
+    // A start that fails half way (a broken scene, say) never reaches the destructor: the
+    // audio thread must let go of the mixer before the members go.
+    Detach();
+    throw;
+  }
 }
 
-DesktopApp::~DesktopApp() {
+DesktopApp::~DesktopApp() { Detach(); }
+
+void DesktopApp::Detach() {
   // The resolver reaches into the render system, and the audio device into the mixer; both go
   // before the platform.
   if (platform_) platform_->SetViewportResolver(nullptr);

@@ -40,6 +40,8 @@ class DesktopApp {
 
  private:
   void Start(const char* argv0);
+  // Lets go of what the platform calls back into (the audio source, the viewport resolver).
+  void Detach();
   void LoadFirstScene();
   int TakeScreenshot();
 
