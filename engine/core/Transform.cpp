@@ -14,6 +14,7 @@ namespace engine {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
+  if (r.x == 0.0f && r.y == 0.0f) return glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
   glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
   glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
@@ -116,28 +117,34 @@ void Transform::MarkDirty() {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    glm::mat4 local;
-    if (localEuler_.x == 0.0f && localEuler_.y == 0.0f) {
-      // Turned about Z only, as nearly everything on a flat stage is: write translate * turn *
-      // scale out directly instead of multiplying three full matrices.
-      float c = 1.0f, s = 0.0f;
-      if (localEuler_.z != 0.0f) {
-        const float r = glm::radians(localEuler_.z);
-        c = std::cos(r);
-        s = std::sin(r);
-      }
-      local = glm::mat4(c * localScale_.x, s * localScale_.x, 0.0f, 0.0f,
-                        -s * localScale_.y, c * localScale_.y, 0.0f, 0.0f,
-                        0.0f, 0.0f, localScale_.z, 0.0f,
-                        localPosition_.x, localPosition_.y, localPosition_.z, 1.0f);
+  if (!dirty_) return world_;
+  if (localEuler_.x == 0.0f && localEuler_.y == 0.0f) {
+    // Turned about Z only, as nearly everything on a flat stage is: translate * turn * scale is
+    // written out directly, and only the parent columns it mixes are multiplied in.
+    // The kept turn is (cos z/2, 0, 0, sin z/2), which gives the cosine and sine without trig.
+    const glm::quat& q = CachedLocalRotation();
+    const float c = 1.0f - 2.0f * q.z * q.z;
+    const float s = 2.0f * q.w * q.z;
+    const glm::vec2 ax{c * localScale_.x, s * localScale_.x};
+    const glm::vec2 ay{-s * localScale_.y, c * localScale_.y};
+    const glm::vec3& p = localPosition_;
+    if (parent_) {
+      const glm::mat4& m = parent_->localToWorldMatrix();
+      world_[0] = m[0] * ax.x + m[1] * ax.y;
+      world_[1] = m[0] * ay.x + m[1] * ay.y;
+      world_[2] = m[2] * localScale_.z;
+      world_[3] = m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3];
     } else {
-      local = glm::translate(glm::mat4(1.0f), localPosition_) *
-              glm::mat4_cast(CachedLocalRotation()) * glm::scale(glm::mat4(1.0f), localScale_);
+      world_ = glm::mat4(ax.x, ax.y, 0.0f, 0.0f, ay.x, ay.y, 0.0f, 0.0f, 0.0f, 0.0f,
+                         localScale_.z, 0.0f, p.x, p.y, p.z, 1.0f);
     }
+  } else {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(CachedLocalRotation()) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ = false;
   }
+  dirty_ = false;
   return world_;
 }
 

@@ -36,41 +36,60 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
 
   large_.clear();
   isLarge_.assign(n, 0);
-  entries_.clear();
+  ranges_.resize(n);
+  // Twice as many buckets as entries keeps collisions between distinct cells rare.
+  size_t entries = 0;
   for (size_t i = 0; i < n; ++i) {
-    glm::vec2 lo = boxes[i].min();
-    glm::vec2 hi = boxes[i].max();
-    int32_t x0 = CellOf(lo.x, inv), y0 = CellOf(lo.y, inv);
-    int32_t x1 = CellOf(hi.x, inv), y1 = CellOf(hi.y, inv);
-    int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+    const glm::vec2 lo = boxes[i].min();
+    const glm::vec2 hi = boxes[i].max();
+    Range& r = ranges_[i];
+    r = Range{CellOf(lo.x, inv), CellOf(lo.y, inv), CellOf(hi.x, inv), CellOf(hi.y, inv)};
+    const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.y1} - r.y0 + 1);
     if (cells > kMaxCellsPerBox) {
       large_.push_back(static_cast<uint32_t>(i));
       isLarge_[i] = 1;
       continue;
     }
-    for (int32_t y = y0; y <= y1; ++y)
-      for (int32_t x = x0; x <= x1; ++x)
-        entries_.push_back(Entry{x, y, x0, y0, lo, hi, static_cast<uint32_t>(i), 0});
+    entries += static_cast<size_t>(cells);
   }
-
-  // Counting sort of the entries into buckets; twice as many buckets as entries keeps
-  // collisions between distinct cells rare.
   uint32_t buckets = 16;
-  while (buckets < 2 * entries_.size()) buckets <<= 1;
+  while (buckets < 2 * entries) buckets <<= 1;
   mask_ = buckets - 1;
+
+  // Counting sort of the entries into buckets, written straight to their place: a first pass
+  // counts, a second fills in box order, so each bucket lists its boxes by index.
   bucketStart_.assign(buckets + 1, 0);
   // Only buckets holding two entries or more can give pairs; listing them here spares the pair
   // loop a pass over thousands of mostly empty buckets and the branch it mispredicts on each.
   shared_.clear();
-  for (Entry& e : entries_) {
-    e.bucket = Bucket(e.cx, e.cy);
-    if (++bucketStart_[e.bucket + 1] == 2) shared_.push_back(e.bucket);
+  for (size_t i = 0; i < n; ++i) {
+    if (isLarge_[i]) continue;
+    const Range& r = ranges_[i];
+    for (int32_t y = r.y0; y <= r.y1; ++y)
+      for (int32_t x = r.x0; x <= r.x1; ++x) {
+        const uint32_t bucket = Bucket(x, y);
+        if (++bucketStart_[bucket + 1] == 2) shared_.push_back(bucket);
+      }
   }
   for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(entries_.size());
-  for (const Entry& e : entries_) {
-    // bucketStart_[b] runs ahead while filling and ends at the start of bucket b + 1.
-    sorted_[bucketStart_[e.bucket]++] = e;
+  sorted_.resize(entries);
+  for (size_t i = 0; i < n; ++i) {
+    if (isLarge_[i]) continue;
+    const Range& r = ranges_[i];
+    const glm::vec2 lo = boxes[i].min();
+    const glm::vec2 hi = boxes[i].max();
+    for (int32_t y = r.y0; y <= r.y1; ++y)
+      for (int32_t x = r.x0; x <= r.x1; ++x) {
+        // bucketStart_[b] runs ahead while filling and ends at the start of bucket b + 1.
+        Entry& e = sorted_[bucketStart_[Bucket(x, y)]++];
+        e.cx = x;
+        e.cy = y;
+        e.lo = lo;
+        e.hi = hi;
+        e.index = static_cast<uint32_t>(i);
+        e.firstX = x == r.x0;
+        e.firstY = y == r.y0;
+      }
   }
 
   // The tests below are combined without branches and every candidate is written, counting
@@ -87,9 +106,11 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
       for (uint32_t q = p + 1; q < end; ++q) {
         const Entry& b2 = sorted_[q];
         // Same cell (buckets can mix cells), and that cell is the lowest corner of the overlap
-        // of both ranges: a pair sharing several cells is reported from one of them only.
-        bool ok = (a.cx == b2.cx) & (a.cy == b2.cy) & (a.cx == std::max(a.x0, b2.x0)) &
-                  (a.cy == std::max(a.y0, b2.y0)) & (a.lo.x <= b2.hi.x) & (b2.lo.x <= a.hi.x) &
+        // of both ranges: a pair sharing several cells is reported from one of them only. Both
+        // ranges hold the cell, so it is their shared lowest column when it is the lowest
+        // column of either box, and the same for rows.
+        bool ok = (a.cx == b2.cx) & (a.cy == b2.cy) & ((a.firstX | b2.firstX) != 0) &
+                  ((a.firstY | b2.firstY) != 0) & (a.lo.x <= b2.hi.x) & (b2.lo.x <= a.hi.x) &
                   (a.lo.y <= b2.hi.y) & (b2.lo.y <= a.hi.y);
         // The counting sort keeps entries in box order, so a.index < b2.index.
         found_[used] = Pair(a.index, b2.index);

@@ -28,10 +28,15 @@ class SpatialHash2D {
   // order instead of chasing indices.
   struct Entry {
     int32_t cx, cy;  // the cell
-    int32_t x0, y0;  // the lowest cell of the box
     glm::vec2 lo, hi;
-    uint32_t index;
-    uint32_t bucket;
+    uint32_t index : 30;
+    // The cell is the box's lowest in x / in y.
+    uint32_t firstX : 1;
+    uint32_t firstY : 1;
+  };
+  // The cells a box covers.
+  struct Range {
+    int32_t x0, y0, x1, y1;
   };
 
   static constexpr int64_t kMaxCellsPerBox = 16;
@@ -42,7 +47,7 @@ class SpatialHash2D {
   uint32_t mask_ = 0;
   std::vector<uint32_t> large_;
   std::vector<uint8_t> isLarge_;
-  std::vector<Entry> entries_;
+  std::vector<Range> ranges_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> bucketStart_;
   std::vector<uint32_t> shared_;  // buckets with two entries or more

@@ -1,4 +1,5 @@
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "TestEngine.h"
 
@@ -73,6 +74,63 @@ TEST_F(TransformTest, RotationAboutYFoldsTheXAxisInDepth) {
   card->transform().SetLocalEulerAngles({0, 90, 0});
   // A card flipping about Y: its right edge goes into depth, so its on-screen width is zero.
   EXPECT_TRUE(Near(corner->transform().position(), {0, 0, -1}));
+}
+
+// Turns about Z alone take a shortcut past quaternions; whatever the chain above, a child's world
+// matrix and world angles must come out as the full composition of every level gives them.
+TEST_F(TransformTest, FlatTurnsAgreeWithTheFullComposition) {
+  struct Level {
+    glm::vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* what;
+    Level parent, child;
+  };
+  const Case cases[] = {
+      {"flat under flat", {{4, 1, 0}, {0, 0, 30}, {2, 3, 1}}, {{1, 2, 3}, {0, 0, -75}, {1, -1, 2}}},
+      {"flat under tilted",
+       {{0, 2, 1}, {20, 0, 10}, {1, 2, 1}},
+       {{1, 0, 0}, {0, 0, 45}, {2, 2, 2}}},
+      {"past a full turn",
+       {{0, 0, 0}, {0, 0, 350}, {1, 1, 1}},
+       {{0, 1, 0}, {0, 0, 400}, {1, 1, 1}}},
+      {"tilted under flat", {{3, 0, 0}, {0, 0, 90}, {1, 1, 1}}, {{1, 1, 0}, {0, 10, 5}, {1, 1, 1}}},
+  };
+  auto local = [](const Level& l) {
+    return glm::translate(glm::mat4(1.0f), l.position) *
+           glm::mat4_cast(engine::EulerToQuat(l.euler)) * glm::scale(glm::mat4(1.0f), l.scale);
+  };
+  for (const Case& c : cases) {
+    GameObject* parent = Create("Parent");
+    GameObject* child = Create("Child", parent);
+    parent->transform().SetLocalPosition(c.parent.position);
+    parent->transform().SetLocalEulerAngles(c.parent.euler);
+    parent->transform().SetLocalScale(c.parent.scale);
+    child->transform().SetLocalPosition(c.child.position);
+    child->transform().SetLocalEulerAngles(c.child.euler);
+    child->transform().SetLocalScale(c.child.scale);
+
+    const glm::mat4 expected = local(c.parent) * local(c.child);
+    const glm::mat4& world = child->transform().localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+      EXPECT_TRUE(Near(glm::vec3(world[col]), glm::vec3(expected[col])))
+          << c.what << " column " << col;
+
+    // The world angles name the same turn as the composed quaternions.
+    const glm::quat composed =
+        engine::EulerToQuat(c.parent.euler) * engine::EulerToQuat(c.child.euler);
+    const glm::vec3 angles = child->transform().eulerAngles();
+    EXPECT_NEAR(std::abs(glm::dot(engine::EulerToQuat(angles), composed)), 1.0f, 1e-5f) << c.what;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(angles[i], 0.0f) << c.what;
+      EXPECT_LT(angles[i], 360.0f) << c.what;
+    }
+
+    // Setting a world Z turn under the parent lands exactly there.
+    child->transform().SetEulerAngles({0, 0, -130});
+    const glm::quat wanted = engine::EulerToQuat({0, 0, -130});
+    EXPECT_NEAR(std::abs(glm::dot(child->transform().rotation(), wanted)), 1.0f, 1e-5f) << c.what;
+  }
 }
 
 TEST_F(TransformTest, EulerAnglesSurviveTheQuaternionRoundTrip) {
