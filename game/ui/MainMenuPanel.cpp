@@ -16,12 +16,6 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-void PlayButtonPress() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
-}
-
 UILogic* Ui() {
   LevelHub* hub = LevelHub::Instance();
   return hub ? hub->uiLogic : nullptr;

@@ -18,12 +18,6 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-void PlayButtonPress() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
-}
-
 LevelLogic* Logic() {
   LevelHub* hub = LevelHub::Instance();
   return hub ? hub->levelLogic : nullptr;

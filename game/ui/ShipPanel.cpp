@@ -37,12 +37,6 @@ void ScaleX(engine::GameObject* bar, float x) {
   bar->transform().SetLocalScale(scale);
 }
 
-void PlayButtonPress() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
-}
-
 GlobalData* Record() {
   LevelHub* hub = LevelHub::Instance();
   return hub && hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;

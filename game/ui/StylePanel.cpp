@@ -35,12 +35,6 @@ void Enter(engine::GameObject* object) {
   if (object) Extensions::TransitionIn(object, false, true);
 }
 
-void PlayButtonPress() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
-}
-
 }  // namespace
 
 void StylePanel::Fields(engine::FieldVisitor& v) {

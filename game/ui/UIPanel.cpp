@@ -1,7 +1,10 @@
 #include "game/ui/UIPanel.h"
 
+#include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
 #include "engine/ui/Button.h"
+#include "game/config/ConfigAudio.h"
+#include "game/flow/LevelHub.h"
 
 namespace game {
 
@@ -23,6 +26,12 @@ void UIPanel::OnClick(engine::GameObject* button, std::function<void()> action) 
   b->onClick.AddListener([this, action = std::move(action)] {
     if (IsShown()) action();
   });
+}
+
+void UIPanel::PlayButtonPress() {
+  LevelHub* hub = LevelHub::Instance();
+  if (hub && hub->configAudio && base::SoundManager::Instance())
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ class UIPanel : public engine::Component {
   // Runs action on a click of button's Button (none: nothing). A click on a panel that is
   // leaving or gone is ignored, so a quick second tap cannot act twice.
   void OnClick(engine::GameObject* button, std::function<void()> action);
+  // The click every panel button makes.
+  static void PlayButtonPress();
 };
 
 }  // namespace game
