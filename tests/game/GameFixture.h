@@ -27,12 +27,16 @@ namespace gametest {
 // The source tree, found from this header's own path: the designer data under data/ and the
 // sprite sources under assets/ are what the game tests check.
 inline std::string SourceRoot() {
+#ifdef VELMARIC_SOURCE_ROOT
+  return VELMARIC_SOURCE_ROOT;
+#else
   std::string here = __FILE__;
   const std::string tail = "tests/game/GameFixture.h";
   if (here.size() >= tail.size() && here.compare(here.size() - tail.size(), tail.size(), tail) == 0)
     here.erase(here.size() - tail.size());
   while (here.size() > 1 && here.back() == '/') here.pop_back();
   return here.empty() ? std::string(".") : here;
+#endif
 }
 
 // A headless engine with the base and game component types, the source tree's data and a
