@@ -27,6 +27,9 @@ namespace gametest {
 // The source tree, found from this header's own path: the designer data under data/ and the
 // sprite sources under assets/ are what the game tests check.
 inline std::string SourceRoot() {
+#ifdef VELMARIC_SOURCE_ROOT
+  return VELMARIC_SOURCE_ROOT;
+#endif
   std::string here = __FILE__;
   const std::string tail = "tests/game/GameFixture.h";
   if (here.size() >= tail.size() && here.compare(here.size() - tail.size(), tail.size(), tail) == 0)
