@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "GameFixture.h"
 #include "engine/data/DataError.h"
 #include "game/config/ConfigLevel.h"
@@ -173,7 +175,7 @@ class BadConfigTest : public gametest::GameFixture {
  protected:
   BadConfigTest() {
     root = std::filesystem::temp_directory_path() /
-           ("velmaric-config-" +
+           ("velmaric-config-" + std::to_string(::getpid()) + "-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data");
