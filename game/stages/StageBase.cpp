@@ -13,9 +13,9 @@
 #include "game/config/ConfigUI.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
-#include "game/flow/GlobalData.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/Rounding.h"
 #include "game/flow/TutorialData.h"
@@ -23,8 +23,8 @@
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
 #include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 #include "game/ui/TutorialPanel.h"
+#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ MatchData* Match() {
 
 void PlayStageSwitch() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  if (hub && hub->configAudio)
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -93,8 +94,15 @@ void StageBase::InitStage() {
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
   if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (base::BaseAudioElement* song = StageSong())
+    base::SoundManager::Instance()->PlayMusic(song, false);
 
   StartRoutine(UpdateWaves());
+}
+
+base::BaseAudioElement* StageBase::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
 }
 
 void StageBase::EndStage() {
@@ -140,6 +148,8 @@ void StageBase::CleanStage() {
   if (stageData) {
     stageData->totalCoins = 0;
     stageData->spawnedEnemies = 0;
+    stageData->coinsTaken = 0;
+    stageData->piecesHit = 0;
     stageData->leftPressed = false;
     stageData->rightPressed = false;
     stageData->leftUsed = false;
