@@ -19,6 +19,7 @@
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/ParticlesLogic.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/StageBase.h"
 
