@@ -25,8 +25,7 @@
 namespace gametest {
 
 // The source tree: the designer data under data/ and the sprite sources under assets/ are what
-// the game tests check. Given by the build, because __FILE__ is relative when ccache rewrites
-// the paths under its base directory.
+// the game tests check.
 inline std::string SourceRoot() { return VELMARIC_SOURCE_ROOT; }
 
 // A headless engine with the base and game component types, the source tree's data and a

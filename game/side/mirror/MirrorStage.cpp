@@ -15,6 +15,7 @@
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/MatchData.h"
+#include "game/flow/TutorialData.h"
 #include "game/side/mirror/MirrorCoin.h"
 #include "game/side/mirror/MirrorEnemy.h"
 #include "game/side/mirror/MirrorShip.h"
@@ -37,8 +38,6 @@ void MirrorStage::InitStage() {
   StageBase::InitStage();
   LevelHub* hub = LevelHub::Instance();
   const MirrorParams& params = hub->configLevel->mirrorParams;
-  stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
 
   // Every visit starts with the pair together, whatever the last one ended with.
   minDistance = 0.2f;
@@ -94,6 +93,15 @@ void MirrorStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* /*path*/, bo
   c.y = marker.y + 2.0f * random.value() - 1.0f;
   coin->transform()->SetPosition(c);
   stageData->activeCoins.push_back(coin);
+}
+
+// The first ship leans the other way, so the pair opens and closes like a reflection.
+float MirrorStage::BankDirection(const ShipBase& ship) const {
+  return &ship == part1 ? -1.0f : 1.0f;
+}
+
+bool TutorialData::*MirrorStage::TutorialFlag() const {
+  return &TutorialData::stageMirrorCompleted;
 }
 
 void MirrorStage::PlayMoveSound() {

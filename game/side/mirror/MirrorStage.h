@@ -38,6 +38,11 @@ class MirrorStage : public StageBase {
 
   // Clamps distance and places the two ships at it, either side of the centre line.
   void UpdateShipDistance();
+  float BankDirection(const ShipBase& ship) const override;
+
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::MIRROR; }
 
  private:
   void PlayMoveSound();
