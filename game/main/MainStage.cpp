@@ -85,9 +85,6 @@ void MainStage::InitStage() {
   shieldRechargeCooldown = 0.0f;
   // extraShieldCooldown carries over between sublevels; only a new run resets it.
 
-  if (hub && hub->configAudio)
-    base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
-
   if (mainShip) {
     mainShip->HideChargingEffect();
     mainShip->HideShieldEffect();
@@ -95,6 +92,11 @@ void MainStage::InitStage() {
     SetOn(mainShip->shieldCue, true);
   }
   StartRoutine(ShowUpgradePanel());
+}
+
+base::BaseAudioElement* MainStage::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
 }
 
 engine::Routine MainStage::ShowUpgradePanel() {
