@@ -26,6 +26,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "game/GameComponents.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/DesignerStart.h"
 
 namespace velmaric {
 namespace {
@@ -115,6 +116,7 @@ void DesktopApp::LoadFirstScene() {
   }
   engine_->scenes().LoadSceneImmediate(engine_->scenes().UseSceneArgument(options_.scene));
   if (options_.bot) game::BotPlayer::Attach();
+  if (options_.start) game::DesignerStart::Attach(*options_.start);
 }
 
 int DesktopApp::Run() {
