@@ -27,9 +27,8 @@ const char* DesignerStart::Usage() {
 
 std::optional<DesignerStart::Request> DesignerStart::Parse(const std::string& text,
                                                            std::string& error) {
-  error = "--start: expected LEVEL:STAGE such as 2:dodge (LEVEL 1 to " +
-          std::to_string(kMaxLevel) + ", STAGE main, dodge, mirror or circle), got '" + text +
-          "'";
+  error = "--start: expected LEVEL:STAGE such as 2:dodge (LEVEL 1 to " + std::to_string(kMaxLevel) +
+          ", STAGE main, dodge, mirror or circle), got '" + text + "'";
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0) return std::nullopt;
   const std::string number = text.substr(0, colon);

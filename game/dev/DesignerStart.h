@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/stages/StageType.h"
+#include "game/config/StageType.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/flow/TutorialData.h"
 #include "game/side/dodge/DodgeCoin.h"
 #include "game/side/dodge/DodgeEnemy.h"
 #include "game/side/dodge/DodgeShip.h"
@@ -62,9 +63,6 @@ bool DodgeStage::CoinDue(int spawned, int frequency) {
 
 void DodgeStage::InitStage() {
   StageBase::InitStage();
-  const DodgeParams& params = LevelHub::Instance()->configLevel->dodgeParams;
-  stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
   currentPos = kStartLane;
   if (ship) {
     glm::vec3 p = ship->transform()->position();
@@ -125,5 +123,6 @@ void DodgeStage::PressRight() {
   ++currentPos;
   PlayMove();
 }
+bool TutorialData::*DodgeStage::TutorialFlag() const { return &TutorialData::stageDodgeCompleted; }
 
 }  // namespace game

@@ -39,6 +39,10 @@ class DodgeStage : public StageBase {
   // Whether the obstacle that comes after `spawned` earlier ones of the visit brings a coin,
   // at one coin every `frequency` obstacles (0: only the first; 1 and -1: every one).
   static bool CoinDue(int spawned, int frequency);
+
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::DODGE; }
 };
 
 }  // namespace game
