@@ -11,7 +11,7 @@ set -u
 cd "$(dirname "$0")/.."
 budget=${1:-${SOAK_SECONDS:-600}}
 jobs=${SOAK_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n < 6 ? n : 6)))}
-game=${SOAK_GAME_SECONDS:-3600}  # game seconds of one game
+game=${SOAK_GAME_SECONDS:-7200}  # game seconds of one game (pools are warm by the half)
 hang=${SOAK_HANG:-900}
 sim=${SOAK_SIM:-build/asan/app/velmaric-sim}
 work=$(mktemp -d)

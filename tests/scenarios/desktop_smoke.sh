@@ -43,7 +43,9 @@ fi
 
 err=$(timeout 120 xvfb-run -a -s "-screen 0 1080x1920x24" "$app" "${prefs[@]}" --scene "$fixtures/colours.json" \
         --screenshot "$work/window.png" --after-frames 30 2>&1 >/dev/null); rc=$?
-check "a window under Xvfb draws 30 frames and exits 0 (rc $rc)" '[[ $rc -eq 0 ]]'
+# On a failure, say what the program (or the sanitizers at its exit) printed.
+check "a window under Xvfb draws 30 frames and exits 0 (rc $rc)" '[[ $rc -eq 0 ]]' ||
+  printf '%s\n' "$err" | grep -v '^ALSA' | tail -20 >&2
 check "it ran in a real X11 window, not a fallback" '[[ "$err" == *", x11, "* ]]'
 check "the screenshot is the 540x960 playfield with the scene's colours where they belong" \
   'png_matches "$work/window.png" 540 960 $probes_1x'
