@@ -59,6 +59,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterHudComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterEnemyKindComponents(registry);
+  RegisterBackgroundComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

@@ -6,6 +6,7 @@
 #include "base/utilities/BaseRandomizer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/flow/IStageBackgroundOut.h"
 #include "game/stages/StageType.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ class LevelLogic : public engine::Component {
   DodgeStage* dodgeStage = nullptr;
   MirrorStage* mirrorStage = nullptr;
   CircleStage* circleStage = nullptr;
-  // The level-change backdrop of the main stage.
-  engine::GameObject* mainBackgroundOut = nullptr;
+  // The level-change playout of the main stage's backdrop.
+  IStageBackgroundOut* mainBackgroundOut = nullptr;
   StageBase* currentStage = nullptr;
   std::shared_ptr<MatchData> matchData;
   std::unique_ptr<GlobalData> globalData;

@@ -82,6 +82,7 @@ void MainStage::InitStage() {
     const MainParams& params = hub->configLevel->mainParams;
     stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
     stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
+    if (background) background->SetSpeed(params.backgroundSpeed);
   }
   charging = false;
   protecting = false;

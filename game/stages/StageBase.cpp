@@ -16,6 +16,7 @@
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/GlobalData.h"
+#include "game/flow/IStageBackgroundOut.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/Rounding.h"
 #include "game/flow/TutorialData.h"
@@ -74,7 +75,7 @@ void StageBase::InitStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
 
-  Extensions::TransitionIn(background, false, false);
+  if (background) background->TransitionBackgroundIn();
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
@@ -122,9 +123,12 @@ void StageBase::NextStage() {
   }
   const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
   if (lastSubLevel || match->match_style == StyleType::ONEDIMENSION) {
-    // The level-change playout of the main background joins here together with the
-    // backgrounds. A one-dimension run passing between sublevels of one level stays silent.
-    if (lastSubLevel) PlayStageSwitch();
+    // A new level plays the old level's backdrop out while the new one comes in. A
+    // one-dimension run passing between sublevels of one level stays silent.
+    if (lastSubLevel) {
+      if (logic->mainBackgroundOut) logic->mainBackgroundOut->SetData();
+      PlayStageSwitch();
+    }
     logic->NextMainStage();
   } else {
     logic->NextOtherStage();
@@ -146,7 +150,7 @@ void StageBase::CleanStage() {
     stageData->rightUsed = false;
     stageData->stageStarted = false;
   }
-  Extensions::TransitionOut(background, false);
+  if (background) background->TransitionBackgroundOut();
   RemoveActiveEnemies();
   RemoveActiveProps(true);
   gameObject()->SetActive(false);
