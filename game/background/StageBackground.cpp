@@ -104,9 +104,9 @@ void StageBackground::FixedUpdate() {
   if (LevelHub::Instance()->Paused() || !moving || staticBack) return;
   const float step = ScrollStep(engine::Time::fixedDeltaTime(), speed, SpeedFactor());
   const float minY = MinY();
-  for (engine::SpriteRenderer* layer : {back1, back2})
-    Scroll(layer, step, minY, sizeBack);
-  for (engine::SpriteRenderer* layer : {parallax1, parallax2}) Scroll(layer, 2.0f * step, minY, size2);
+  for (engine::SpriteRenderer* layer : {back1, back2}) Scroll(layer, step, minY, sizeBack);
+  for (engine::SpriteRenderer* layer : {parallax1, parallax2})
+    Scroll(layer, 2.0f * step, minY, size2);
 }
 
 engine::SpriteMaskInteraction StageBackground::MaskMode() const {

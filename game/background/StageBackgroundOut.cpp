@@ -23,8 +23,8 @@ void StageBackgroundOut::Awake() { moving = false; }
 
 void StageBackgroundOut::FixedUpdate() {
   if (LevelHub::Instance()->Paused() || !moving) return;
-  const float step =
-      StageBackground::ScrollStep(engine::Time::fixedDeltaTime(), speed, StageBackground::SpeedFactor());
+  const float step = StageBackground::ScrollStep(engine::Time::fixedDeltaTime(), speed,
+                                                 StageBackground::SpeedFactor());
   const float minY = StageBackground::MinY();
   for (engine::SpriteRenderer* layer : {back1, back2})
     StageBackground::Scroll(layer, step, minY, sizeBack);
@@ -35,7 +35,10 @@ void StageBackgroundOut::FixedUpdate() {
 void StageBackgroundOut::SetData() {
   speed = data->speed;
   const std::pair<engine::SpriteRenderer*, const engine::SpriteRenderer*> layers[] = {
-      {back1, data->back1}, {back2, data->back2}, {parallax1, data->parallax1}, {parallax2, data->parallax2}};
+      {back1, data->back1},
+      {back2, data->back2},
+      {parallax1, data->parallax1},
+      {parallax2, data->parallax2}};
   for (const auto& [own, theirs] : layers) {
     own->sprite = theirs->sprite;
     StageBackground::SetY(own, theirs->transform()->position().y);

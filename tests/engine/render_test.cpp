@@ -193,12 +193,9 @@ TEST_F(RenderTest, RangedMasksCutOnlyTheMaskedSpritesInTheirRange) {
   struct Case {
     const char* name;
     int order;
-    std::vector<const char*> cutBy;
   };
-  const std::vector<Case> cases = {
-      {"old back", -62, {"old"}},   {"old front", -61, {"old"}}, {"new back", -58, {"new"}},
-      {"new front", -57, {"new"}},  {"between", -60, {}},        {"above both", 0, {}},
-  };
+  const std::vector<Case> cases = {{"old back", -62},  {"old front", -61}, {"new back", -58},
+                                   {"new front", -57}, {"between", -60},   {"above both", 0}};
   for (const Case& c : cases)
     AddSprite(c.name, {}, 0, c.order)->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
 
