@@ -6,8 +6,8 @@
 #include "base/utilities/BaseRandomizer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/config/StageType.h"
 #include "game/flow/IStageBackgroundOut.h"
-#include "game/stages/StageType.h"
 
 namespace engine {
 class Camera;

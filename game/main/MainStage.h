@@ -23,6 +23,7 @@ class MainStage : public StageBase {
   void Fields(engine::FieldVisitor& v) override;
 
   void ResetStage() override;
+  void NextStage() override;
   void InitStage() override;
   void Update() override;
   void EndStage() override;
@@ -40,6 +41,13 @@ class MainStage : public StageBase {
   void UpdateAmmo();
   void UpdateShield();
   engine::Routine ShowUpgradePanel();
+  // The main stage's opening of a visit, for this stage or a stand-in of it.
+  static engine::Routine OpenMainVisit(StageBase& stage, bool& drawPatterns);
+
+ protected:
+  bool StartsItself() const override;
+  engine::Routine PlayTutorialSteps(TutorialData& tutorial) override;
+  engine::Routine OpenVisit(bool& drawPatterns) override;
 };
 
 }  // namespace game

@@ -24,8 +24,8 @@
 
 namespace gametest {
 
-// The source tree, as the build gives it: the designer data under data/ and the sprite sources
-// under assets/ are what the game tests check.
+// The source tree: the designer data under data/ and the sprite sources under assets/ are what
+// the game tests check.
 inline std::string SourceRoot() { return VELMARIC_SOURCE_ROOT; }
 
 // A headless engine with the base and game component types, the source tree's data and a

@@ -6,12 +6,14 @@ namespace game {
 
 class ShipBase;
 
-// The dodge stage. Its start copies the pattern pacing of its params into the stage record.
+// The dodge stage.
 class DodgeStage : public StageBase {
  public:
   DodgeStage() { stageType = StageType::DODGE; }
 
-  void InitStage() override;
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::DODGE; }
 };
 
 }  // namespace game
