@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the stage backdrop sprites (assets/sprites/backdrop/STAGE/...) and the wipe masks.
+"""Writes the stage backdrop sprites (assets/sprites/backdrop/STAGE/...) and the wipe's edge.
 
 Each stage keeps its motifs through the five levels and each level has its own palette, so the
 backdrop alone tells which stage and which level it is. The back tile is a small, soft, opaque
@@ -207,20 +207,16 @@ def motifs(stage, level):
     return a, b
 
 
-# --- wipe masks and edge ------------------------------------------------------------------------
+# --- the wipe's edge ---------------------------------------------------------------------------
 
-# The wipe's edge is a shallow chevron pointing down; both masks share it exactly, so the reveal
-# above the edge and the hide below it always fill the screen between them.
-WIPE = '''<svg xmlns="http://www.w3.org/2000/svg" width="128" height="204" viewBox="0 0 128 204">
-  <!-- {title} (white; only its shape counts) -->
-  <path d="{path}" fill="#ffffff"/>
-</svg>
-'''
-EDGE = '''<svg xmlns="http://www.w3.org/2000/svg" width="256" height="48" viewBox="0 0 256 48">
-  <!-- The bright chevron that leads a backdrop wipe down the screen (white, tinted). -->
-  <defs><filter id="glow" x="-10%" y="-60%" width="120%" height="220%"><feGaussianBlur stdDeviation="5"/></filter></defs>
-  <path d="M0 12 L128 36 L256 12" fill="none" stroke="#ffffff" stroke-width="10" opacity="0.6" filter="url(#glow)"/>
-  <path d="M0 12 L128 36 L256 12" fill="none" stroke="#ffffff" stroke-width="3"/>
+# The masks of a wipe are plain squares turned to the edge's slant (their edges are exact, so
+# the reveal above the edge and the hide below it always fill the screen between them); this
+# bar of light leads the edge down the screen.
+EDGE = '''<svg xmlns="http://www.w3.org/2000/svg" width="256" height="32" viewBox="0 0 256 32">
+  <!-- The bright bar that leads a backdrop wipe down the screen (white, tinted). -->
+  <defs><filter id="glow" x="-10%" y="-80%" width="120%" height="260%"><feGaussianBlur stdDeviation="4"/></filter></defs>
+  <rect x="0" y="10" width="256" height="12" fill="#ffffff" opacity="0.55" filter="url(#glow)"/>
+  <rect x="0" y="14" width="256" height="4" fill="#ffffff"/>
 </svg>
 '''
 
@@ -232,10 +228,6 @@ def main():
             a, b = motifs(stage, level)
             write(f'{stage}/motif_a_{level}.svg', a)
             write(f'{stage}/motif_b_{level}.svg', b)
-    write('wipe_reveal.svg', WIPE.format(title='What a wipe has revealed: everything above its edge',
-                                         path='M0 0 L128 0 L128 192 L64 204 L0 192 Z'))
-    write('wipe_hide.svg', WIPE.format(title='What a wipe still hides: everything below its edge',
-                                       path='M0 0 L64 12 L128 0 L128 204 L0 204 Z'))
     write('wipe_edge.svg', EDGE)
     return 0
 
