@@ -145,7 +145,9 @@ void StageBackground::TransitionBackgroundIn() {
 void StageBackground::TransitionBackgroundOut() {
   StopAllRoutines();
   SetMaskMode(MaskMode());
-  if (transitionAnimator) {
+  // A backdrop that is not showing has nothing to wipe away: its mask would only cost a
+  // screenful of fill (every stage is cleaned at each run start).
+  if (transitionAnimator && back1->gameObject()->activeSelf()) {
     transitionAnimator->gameObject()->SetActive(true);
     transitionAnimator->SetInteger(kAnimState, kAnimHide);
   }

@@ -139,6 +139,11 @@ TEST_F(BackgroundTest, ARevealRightAfterAHideCancelsThePendingSwitchOff) {
   for (auto* layer : Layers(main)) EXPECT_FALSE(On(layer));
   EXPECT_FALSE(main->moving);
   EXPECT_EQ(AnimState(main->transitionAnimator), StageBackground::kAnimHidden);
+
+  // Hiding what is already hidden (every stage is cleaned at a run start) draws no wipe.
+  main->TransitionBackgroundOut();
+  EXPECT_FALSE(main->transitionAnimator->gameObject()->activeSelf());
+  EXPECT_EQ(AnimState(main->transitionAnimator), StageBackground::kAnimHidden);
 }
 
 // Static backgrounds and backgrounds without an animator: the hide still ends with the layers
