@@ -16,5 +16,6 @@ void RegisterHudComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyKindComponents(engine::ComponentRegistry& registry);
 void RegisterBackgroundComponents(engine::ComponentRegistry& registry);
+void RegisterDodgeComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game
