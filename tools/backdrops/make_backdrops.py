@@ -148,7 +148,7 @@ def svg_motif(title, inner, accent):
             f'viewBox="0 0 200 200">\n  <!-- {title} -->\n'
             '  <defs><filter id="glow" x="-30%" y="-30%" width="160%" height="160%">'
             '<feGaussianBlur stdDeviation="4"/></filter></defs>\n'
-            f'  <g opacity="0.55">\n{inner}\n  </g>\n</svg>\n')
+            f'  <g opacity="0.4">\n{inner}\n  </g>\n</svg>\n')
 
 
 def glowing(shape, accent, width=3):
@@ -175,9 +175,11 @@ def motifs(stage, level):
         b = svg_motif(f'A loose cluster of asteroids on the main stage, level {level}.',
                       f'    <g fill="{field}">{rocks}</g>\n' + glowing(rocks, dim, 2.5), accent)
     elif stage == 'dodge':
-        chevrons = ''.join(f'<path d="M60 {y} L100 {y + 26} L140 {y}"/>' for y in (40, 80, 120))
-        a = svg_motif(f'Falling chevron beacons of the dodge stage, level {level}.',
-                      glowing(chevrons, accent, 4), accent)
+        # Diamonds, not chevrons: chevrons are the fields' sign on the main stage.
+        beacons = ''.join(f'<path d="M100 {y - 18} L118 {y} L100 {y + 18} L82 {y} Z"/>'
+                          for y in (40, 100, 160)) + '<path d="M100 58 L100 82 M100 118 L100 142"/>'
+        a = svg_motif(f'A column of beacon lights rushing past the dodge stage, level {level}.',
+                      glowing(beacons, accent, 3), accent)
         streaks = ''.join(f'<path d="M{x} {y} L{x} {y + l}"/>'
                           for x, y, l in ((40, 20, 90), (80, 60, 120), (120, 10, 70), (160, 80, 100),
                                           (100, 130, 55)))
