@@ -58,14 +58,15 @@ void RenderList::AddQuad(const SortKey& key, const Texture* texture, StencilMode
   const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
   indices_.insert(indices_.end(), quad, quad + 6);
   commands_.push_back({Sanitised(key), static_cast<uint32_t>(commands_.size()),
-                       texture ? texture : WhiteTexture(), stencil, first, 6, 0, -1});
+                       texture ? texture : WhiteTexture(), stencil, 0, -1, first, 6});
 }
 
 void RenderList::AddMaskQuad(const SortKey& key, const Texture* texture, const MaskRange& range,
                              const RenderVertex (&corners)[4]) {
   AddQuad(key, texture, StencilMode::WriteMask, corners);
-  if (!range.custom) return;
-  commands_.back().maskRange = static_cast<int32_t>(maskRanges_.size());
+  // Past the first few the bits are shared anyway; the cap keeps the index in its field.
+  if (!range.custom || maskRanges_.size() >= 0x7fff) return;
+  commands_.back().maskRange = static_cast<int16_t>(maskRanges_.size());
   maskRanges_.push_back(range);
 }
 
@@ -81,7 +82,7 @@ void RenderList::AddTriangles(const SortKey& key, const Texture* texture, Stenci
     indices_.push_back(base + indices[i]);
   }
   commands_.push_back({Sanitised(key), static_cast<uint32_t>(commands_.size()),
-                       texture ? texture : WhiteTexture(), stencil, first, indexCount, 0, -1});
+                       texture ? texture : WhiteTexture(), stencil, 0, -1, first, indexCount});
 }
 
 void RenderList::Finish() {
@@ -103,6 +104,7 @@ void RenderList::Finish() {
     maskBits_.push_back({c.maskRange, c.stencilBits});
   }
   for (Command& c : commands_) {
+    if (maskBits_.empty()) break;  // no mask this frame: every masked draw tests no bit
     if (c.stencil != StencilMode::InsideMask && c.stencil != StencilMode::OutsideMask) continue;
     uint8_t bits = 0;
     for (const auto& [range, bit] : maskBits_)

@@ -64,12 +64,12 @@ class RenderList {
     uint32_t sequence;
     const Texture* texture;
     StencilMode stencil;
-    uint32_t firstIndex;
-    uint32_t indexCount;
     // Set by Finish: the bits a mask writes, or those a masked draw tests.
     uint8_t stencilBits;
-    // Index into the list's mask ranges, for masks; -1 otherwise.
-    int32_t maskRange;
+    // Index into the list's mask ranges, for masks with a range; -1 otherwise.
+    int16_t maskRange;
+    uint32_t firstIndex;
+    uint32_t indexCount;
   };
   // A run of sorted commands that share texture, stencil mode and bits: one draw call.
   struct Batch {
@@ -111,7 +111,7 @@ class RenderList {
   std::vector<Batch> batches_;
   std::vector<MaskRange> maskRanges_;
   // Finish's scratch: the bit of each mask command, in sorted order.
-  std::vector<std::pair<int32_t, uint8_t>> maskBits_;
+  std::vector<std::pair<int16_t, uint8_t>> maskBits_;
 };
 
 // Colour helpers: straight RGBA floats to packed premultiplied RGBA8.
