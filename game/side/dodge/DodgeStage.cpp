@@ -61,6 +61,8 @@ bool DodgeStage::CoinDue(int spawned, int frequency) {
   return spawned % frequency == 0;
 }
 
+bool TutorialData::*DodgeStage::TutorialFlag() const { return &TutorialData::stageDodgeCompleted; }
+
 void DodgeStage::InitStage() {
   StageBase::InitStage();
   currentPos = kStartLane;
@@ -123,6 +125,5 @@ void DodgeStage::PressRight() {
   ++currentPos;
   PlayMove();
 }
-bool TutorialData::*DodgeStage::TutorialFlag() const { return &TutorialData::stageDodgeCompleted; }
 
 }  // namespace game
