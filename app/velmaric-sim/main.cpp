@@ -255,7 +255,8 @@ int Run(const Options& o, const char* argv0) {
       log.push_back(
           {{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
     out["log"] = std::move(log);
-    std::cout << out.dump(2) << "\n";
+    // Log lines can quote damaged bytes (a broken save's text): printed as U+FFFD, not a crash.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
 #include "game/ui/DamageAlert.h"
@@ -227,19 +228,16 @@ void LevelLogic::UpdateShipSprites() {
     ship->damagedSprite = params.damagedSprite;
     ship->veryDamagedSprite = params.veryDamagedSprite;
   };
-  ShipBase* mirrorPart2 = mirrorStage ? mirrorStage->part2 : nullptr;
   give(mainStage ? mainStage->ship : nullptr);
   give(dodgeStage ? dodgeStage->ship : nullptr);
   give(mirrorStage ? mirrorStage->part1 : nullptr);
-  give(mirrorPart2);
+  give(mirrorStage ? mirrorStage->part2 : nullptr);
   give(circleStage ? circleStage->ship : nullptr);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
-    if (stage && stage->ship) stage->ship->UpdateSprite();
-  // The second mirror ship follows the first; refreshing it directly keeps both in step.
-  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship))
-    mirrorPart2->UpdateSprite();
+    if (stage && stage->ship)
+      stage->ship->UpdateSprite();  // the mirror's first ship refreshes both
 }
 
 void LevelLogic::ResetStages() {
