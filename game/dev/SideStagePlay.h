@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/stages/StageType.h"
+#include "game/config/StageType.h"
 
 namespace game {
 

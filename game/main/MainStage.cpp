@@ -77,7 +77,6 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
   charging = false;
   protecting = false;
   chargingTime = 0.0f;
