@@ -120,16 +120,20 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(2.0f);
 }
 
-void LevelLogic::Init(bool restart, bool firstGame) {
+void LevelLogic::BeginRun() {
   LevelHub* hub = LevelHub::Instance();
-  std::shared_ptr<MatchData> old = matchData;
   InitMatchData();
-
   currentStage = nullptr;
   ResetStages();
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
     hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
+}
+
+void LevelLogic::Init(bool restart, bool firstGame) {
+  LevelHub* hub = LevelHub::Instance();
+  std::shared_ptr<MatchData> old = matchData;
+  BeginRun();
 
   SwitchStage(StageType::MAIN);
 
@@ -153,6 +157,21 @@ void LevelLogic::Init(bool restart, bool firstGame) {
     if (ui) ui->ShowLevel();
     if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
   }
+  base::StateManager::Instance()->Pause(false);
+}
+
+void LevelLogic::StartRunAt(int level, StageType stageType) {
+  BeginRun();
+  matchData->match_style = StyleType::STANDARD;
+  matchData->match_level = level;
+  // A run that got this far has played the first level.
+  if (level > 0 && matchData->tutorialData) matchData->tutorialData->firstLevelCompleted = true;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub->uiLogic) hub->uiLogic->ShowLevel();
+  SwitchStage(stageType);
+  // The main stage waits for a panel to start it; there is none on this way in. Side stages
+  // start themselves.
+  if (stageType == StageType::MAIN) currentStage->stageData->stageStarted = true;
   base::StateManager::Instance()->Pause(false);
 }
 
