@@ -77,16 +77,12 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
   charging = false;
   protecting = false;
   chargingTime = 0.0f;
   ammoRechargeCooldown = 0.0f;
   shieldRechargeCooldown = 0.0f;
   // extraShieldCooldown carries over between sublevels; only a new run resets it.
-
-  if (hub && hub->configAudio)
-    base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
 
   if (mainShip) {
     mainShip->HideChargingEffect();
@@ -97,19 +93,25 @@ void MainStage::InitStage() {
   StartRoutine(ShowUpgradePanel());
 }
 
+base::BaseAudioElement* MainStage::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
+}
+
 engine::Routine MainStage::ShowUpgradePanel() {
   const MatchData* match = Match();
   if (!match) co_return;
   const int level = match->match_level;
   const int subLevel = match->match_subLevel;
+  // A stage already started (the designer's start goes straight in) opens neither panel.
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowRunePanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowRunePanel();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowShopPanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowShopPanel();
   }
   // The very first sublevel of a run opens nothing.
 }

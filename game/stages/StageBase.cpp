@@ -99,8 +99,15 @@ void StageBase::InitStage() {
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
   if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (base::BaseAudioElement* song = StageSong())
+    base::SoundManager::Instance()->PlayMusic(song, false);
 
   StartRoutine(UpdateWaves());
+}
+
+base::BaseAudioElement* StageBase::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
 }
 
 void StageBase::EndStage() {
@@ -131,6 +138,8 @@ void StageBase::CleanStage() {
   if (stageData) {
     stageData->totalCoins = 0;
     stageData->spawnedEnemies = 0;
+    stageData->coinsTaken = 0;
+    stageData->piecesHit = 0;
     stageData->leftPressed = false;
     stageData->rightPressed = false;
     stageData->leftUsed = false;
