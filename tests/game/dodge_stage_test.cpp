@@ -9,6 +9,7 @@
 #include "game/config/ConfigUI.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/side/FallingRow.h"
 #include "game/side/dodge/DodgeCoin.h"
 #include "game/side/dodge/DodgeEnemy.h"
 #include "game/side/dodge/DodgeShip.h"
@@ -228,11 +229,11 @@ INSTANTIATE_TEST_SUITE_P(SpeedFactors, DodgeLineUpTest, ::testing::Values(1.0f, 
 
 TEST_F(DodgeStageTest,
        ACoinComesWithTheFirstFourthAndSeventhRowAtFrequencyThreeAndAgainAfterAClean) {
-  EXPECT_TRUE(DodgeStage::CoinDue(0, 0));
-  EXPECT_FALSE(DodgeStage::CoinDue(1, 0));
+  EXPECT_TRUE(game::FallingRow::CoinDue(0, 0));
+  EXPECT_FALSE(game::FallingRow::CoinDue(1, 0));
   for (int n = 0; n < 7; ++n) {
-    EXPECT_TRUE(DodgeStage::CoinDue(n, 1));
-    EXPECT_TRUE(DodgeStage::CoinDue(n, -1));
+    EXPECT_TRUE(game::FallingRow::CoinDue(n, 1));
+    EXPECT_TRUE(game::FallingRow::CoinDue(n, -1));
   }
   Enter();
   hub->configLevel->dodgeParams.spawnCoinFrequency = 3;
