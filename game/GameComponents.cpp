@@ -11,6 +11,8 @@
 #include "game/flow/TextLabel.h"
 #include "game/flow/TextLogic.h"
 #include "game/main/MainStage.h"
+#include "game/side/circle/CircleExpand.h"
+#include "game/side/circle/CircleShip.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
 #include "game/side/mirror/MirrorStage.h"
@@ -42,6 +44,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<DodgeStage>("DodgeStage");
   registry.Register<MirrorStage>("MirrorStage");
   registry.Register<CircleStage>("CircleStage");
+  registry.Register<CircleShip>("CircleShip");
+  registry.Register<CircleExpand>("CircleExpand");
   registry.Register<HUDPanel>("HUDPanel");
   registry.Register<GameOverPanel>("GameOverPanel");
   registry.Register<MainMenuPanel>("MainMenuPanel");

@@ -13,9 +13,9 @@
 #include "game/config/ConfigUI.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
-#include "game/flow/GlobalData.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/Rounding.h"
 #include "game/flow/TutorialData.h"
@@ -23,8 +23,8 @@
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
 #include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 #include "game/ui/TutorialPanel.h"
+#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ MatchData* Match() {
 
 void PlayStageSwitch() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  if (hub && hub->configAudio)
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -525,6 +526,11 @@ void StageBase::SpawnRune() {
   const EnemyPattern* rune = GetEnemyPattern(0, FiltersOf(*match).rune);
   // Rune coins stay out of totalCoins: the rune ends the level instead of paying.
   if (rune) QueueGroups(*list, *rune, false, 0, true, stageData->enemiesToAdd);
+}
+
+bool StageBase::CoinDue(int spawnCoinFrequency) const {
+  const int n = stageData->spawnedEnemies;
+  return spawnCoinFrequency == 0 ? n == 0 : n % spawnCoinFrequency == 0;
 }
 
 void StageBase::SpawnEnemy(EnemyBase* /*enemyBase*/, const EnemyPath* /*path*/,

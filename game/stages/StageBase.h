@@ -101,6 +101,9 @@ class StageBase : public engine::Component {
   // Runs the tutorial pattern of a filter until all of its enemies are spawned.
   virtual engine::Routine SpawnTutorialPattern(EnemyPatternFilter filter);
   void CompleteTutorialStep(bool TutorialData::*flag);
+  // Whether the spawn request being served brings coins on a side stage: every n-th of the
+  // visit, counting from its first (0: the first only; 1 or -1: every one).
+  bool CoinDue(int spawnCoinFrequency) const;
 };
 
 }  // namespace game
