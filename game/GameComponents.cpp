@@ -11,8 +11,6 @@
 #include "game/flow/TextLabel.h"
 #include "game/flow/TextLogic.h"
 #include "game/main/MainStage.h"
-#include "game/side/circle/CircleExpand.h"
-#include "game/side/circle/CircleShip.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
 #include "game/side/mirror/MirrorStage.h"
@@ -44,8 +42,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<DodgeStage>("DodgeStage");
   registry.Register<MirrorStage>("MirrorStage");
   registry.Register<CircleStage>("CircleStage");
-  registry.Register<CircleShip>("CircleShip");
-  registry.Register<CircleExpand>("CircleExpand");
   registry.Register<HUDPanel>("HUDPanel");
   registry.Register<GameOverPanel>("GameOverPanel");
   registry.Register<MainMenuPanel>("MainMenuPanel");
@@ -63,6 +59,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterHudComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterEnemyKindComponents(registry);
+  RegisterDodgeComponents(registry);
+  RegisterCircleComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

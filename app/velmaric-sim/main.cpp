@@ -11,28 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/GameBoot.h"
 #include "app/velmaric-sim/SimScreenshot.h"
-#include "base/BaseComponents.h"
-#include "engine/assets/AssetPaths.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIRenderer.h"
-#include "game/GameComponents.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/EnemyGallery.h"
 
@@ -164,13 +156,26 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-std::string DefaultDataRoot() {
-  if (const char* env = std::getenv("VELMARIC_ROOT")) return env;
-  return VELMARIC_SOURCE_ROOT;
-}
-
 int Run(const Options& o, const char* argv0) {
-  engine::DataPaths::SetRoot(o.dataRoot.empty() ? DefaultDataRoot() : o.dataRoot);
+  std::unique_ptr<engine::PreferenceBackend> prefs;
+  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
+  engine::HeadlessPlatform platform(std::move(prefs));
+  platform.SetDeviceLanguage(o.lang);
+  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  engine::Log::SetEcho(!o.dump && !o.bench);
+
+  // Nothing pulls the mixer's samples headless; playback positions still advance with
+  // simulated time. Rendering has no renderer: lists are still built on request, and cameras
+  // find their system.
+  velmaric::BootOptions bootOptions;
+  bootOptions.dataRoot = o.dataRoot;
+  bootOptions.assetRoot = o.assetRoot;
+  bootOptions.argv0 = argv0;
+  bootOptions.seed = o.seed;
+  velmaric::GameBoot boot(platform, bootOptions);
+  engine::Engine& engine = boot.engine();
+  engine::RenderSystem& render = boot.render();
+  // The gallery's request names a template under the data root the boot has just set.
   if (!o.gallery.empty()) {
     std::string kind;
     int look = 0;
@@ -180,28 +185,6 @@ int Run(const Options& o, const char* argv0) {
       Usage("--gallery: no enemy template " + game::EnemyGallery::TemplatePath(kind));
     game::EnemyGallery::SetRequestedKind(o.gallery);
   }
-  std::unique_ptr<engine::PreferenceBackend> prefs;
-  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
-  engine::HeadlessPlatform platform(std::move(prefs));
-  platform.SetDeviceLanguage(o.lang);
-  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
-
-  engine::Log::SetEcho(!o.dump && !o.bench);
-  engine::Engine engine(platform, o.seed);
-  engine::Physics2D physics(engine);
-  // Nothing pulls samples headless; playback positions still advance with simulated time.
-  engine::AudioMixer audio(engine);
-  // No renderer: lists are still built on request, and cameras find their system.
-  engine::RenderSystem render(engine, nullptr);
-  render.SetUICollector(engine::CollectUIPass);
-  engine::EventSystem events(engine);
-  // Sprite names resolve while scene files are read, so the set loads before any scene.
-  engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
-      o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
-  engine::Assets assets;
-  assets.Load(engine::AssetPaths::root());
-  base::RegisterComponents(engine.registry());
-  game::RegisterComponents(engine.registry());
 
   const std::string sceneName = engine.scenes().UseSceneArgument(o.scene);
   engine::InputScript script;

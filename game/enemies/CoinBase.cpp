@@ -9,8 +9,9 @@
 namespace game {
 
 void CoinBase::Kill() {
-  if (StageBase* stage = LevelHub::Instance()->levelLogic->currentStage) {
-    std::vector<CoinBase*>& coins = stage->stageData->activeCoins;
+  if (StageBase* stage = LevelHub::Instance()->levelLogic->currentStage;
+      stage && stage->stageData) {
+    auto& coins = stage->stageData->activeCoins;
     auto it = std::find(coins.begin(), coins.end(), this);
     if (it != coins.end()) coins.erase(it);
   }

@@ -8,7 +8,7 @@ namespace game {
 class CoinBase : public engine::Component {
  public:
   virtual void PoolCoin() = 0;
-  // Leaves play, taken or flown off: out of the current stage's coins and back to the pool.
+  // Leaves play: off the current stage's coins and back to the pool.
   void Kill();
 };
 

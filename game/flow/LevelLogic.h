@@ -6,7 +6,7 @@
 #include "base/utilities/BaseRandomizer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/stages/StageType.h"
+#include "game/config/StageType.h"
 
 namespace engine {
 class Camera;

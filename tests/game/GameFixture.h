@@ -25,9 +25,7 @@
 namespace gametest {
 
 // The source tree: the designer data under data/ and the sprite sources under assets/ are what
-// the game tests check. The build names it; this header's own path would do too, but a compiler
-// cache that rewrites paths relative to the build folder leaves a path the tests, run from
-// another folder, cannot follow.
+// the game tests check.
 inline std::string SourceRoot() { return VELMARIC_SOURCE_ROOT; }
 
 // A headless engine with the base and game component types, the source tree's data and a

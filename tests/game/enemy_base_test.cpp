@@ -38,7 +38,7 @@ engine::Routine Forever() {
 
 class EnemyBaseTest : public EnemyFixture {
  protected:
-  EnemyBaseTest() { config->mainParams.enemy_light_data.health = 3; }
+  EnemyBaseTest() { config->mainParams.Record(game::EnemyType::MAIN_LIGHT).health = 3; }
 
   // A light enemy of two pieces at full health.
   PiecedEnemy* Light(game::StageBase* stage = nullptr) {
@@ -113,7 +113,7 @@ TEST_F(EnemyBaseTest, ResetEndsRoutinesAndRestoresEveryPieceEvenSwitchedOffOnes)
   e->StartRoutine(Forever());
   ASSERT_EQ(e->runningRoutineCount(), 1);
 
-  config->mainParams.enemy_light_data.health = 5;
+  config->mainParams.Record(game::EnemyType::MAIN_LIGHT).health = 5;
   e->ResetEnemy();
   EXPECT_EQ(e->runningRoutineCount(), 0);
   EXPECT_EQ(e->enemyData.health, 5);

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "game/stages/ShipBase.h"
+#include "game/side/SideShip.h"
 
 namespace game {
 
-// The circle stage's ship. It never moves; touching an obstacle breaks the piece touched and
-// costs coins, touching a coin takes it. Its health is never at stake.
-class CircleShip : public ShipBase {
- public:
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
-};
+// The circle stage's ship: the side ships' contact rule, nothing else. It never moves; the
+// playfield turns round it.
+class CircleShip : public SideShip {};
 
 }  // namespace game

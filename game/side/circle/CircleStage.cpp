@@ -18,6 +18,7 @@
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/flow/TutorialData.h"
 #include "game/side/circle/CircleCoin.h"
 #include "game/side/circle/CircleEnemy.h"
 #include "game/side/circle/CircleExpand.h"
@@ -66,15 +67,10 @@ void CircleStage::Fields(engine::FieldVisitor& v) {
 
 void CircleStage::InitStage() {
   StageBase::InitStage();
-  LevelHub& hub = *LevelHub::Instance();
-  const CircleParams& params = hub.configLevel->circleParams;
-  stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
   circleSpawnCooldown = kFirstRingDelay;
   stageAngle = 0.0f;
   barrelAngle = 0.0f;
   Turn(0.0f);
-  base::SoundManager::Instance()->PlayMusic(&hub.configAudio->songOtherStage, false);
   star->SetActive(false);
   Extensions::TransitionIn(star, false, true);
 }
@@ -121,7 +117,8 @@ void CircleStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* /*path*/, bo
   const int divisions = t->divisions;
   const float step = 360.0f / static_cast<float>(divisions);
   // Decided once for the ring: every obstacle brings its coin, or none does.
-  const bool coins = CoinDue(hub.configLevel->circleParams.spawnCoinFrequency);
+  const bool coins =
+      CoinDue(stageData->spawnedEnemies, hub.configLevel->circleParams.spawnCoinFrequency);
   for (int i = 0; i < divisions; ++i) {
     CircleEnemy* e = pools.GetCircleEnemy(t, transform());
     e->circleStage = this;
@@ -209,6 +206,10 @@ void CircleStage::PlaceOnCircle(engine::Transform& t, float angle, float distanc
   const float theta = (container->transform().localEulerAngles().z + angle) * kDegreesToRadians;
   TransformExtensions::SetPosXY(t, centre.x + distance * std::cos(theta),
                                 centre.y + distance * std::sin(theta));
+}
+
+bool TutorialData::*CircleStage::TutorialFlag() const {
+  return &TutorialData::stageCircleCompleted;
 }
 
 }  // namespace game

@@ -62,6 +62,10 @@ class CircleStage : public StageBase {
   // the container's turn. Only x and y change.
   void PlaceOnCircle(engine::Transform& t, float angle, float distance) const;
 
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::CIRCLE; }
+
  private:
   void Turn(float degrees);
   void StartExpandingRing();

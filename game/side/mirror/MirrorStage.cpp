@@ -1,8 +1,7 @@
 #include "game/side/mirror/MirrorStage.h"
 
 #include "engine/data/FieldVisitor.h"
-#include "game/config/ConfigLevel.h"
-#include "game/flow/LevelHub.h"
+#include "game/flow/TutorialData.h"
 #include "game/stages/ShipBase.h"
 
 namespace game {
@@ -13,12 +12,13 @@ void MirrorStage::Fields(engine::FieldVisitor& v) {
   v("part2", part2);
 }
 
-void MirrorStage::InitStage() {
-  StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel || !stageData) return;
-  stageData->waitForEnemiesToStartPattern = hub->configLevel->mirrorParams.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = hub->configLevel->mirrorParams.waitTimeAfterEachPattern;
+// The first ship leans the other way, so the pair opens and closes like a reflection.
+float MirrorStage::BankDirection(const ShipBase& ship) const {
+  return &ship == part1 ? -1.0f : 1.0f;
+}
+
+bool TutorialData::*MirrorStage::TutorialFlag() const {
+  return &TutorialData::stageMirrorCompleted;
 }
 
 }  // namespace game

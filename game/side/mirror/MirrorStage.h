@@ -6,7 +6,7 @@ namespace game {
 
 class ShipBase;
 
-// The mirror stage. Its start copies the pattern pacing of its params into the stage record.
+// The mirror stage.
 class MirrorStage : public StageBase {
  public:
   MirrorStage() { stageType = StageType::MIRROR; }
@@ -16,7 +16,11 @@ class MirrorStage : public StageBase {
   ShipBase* part2 = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;
-  void InitStage() override;
+  float BankDirection(const ShipBase& ship) const override;
+
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::MIRROR; }
 };
 
 }  // namespace game
