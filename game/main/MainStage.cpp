@@ -103,14 +103,15 @@ engine::Routine MainStage::ShowUpgradePanel() {
   if (!match) co_return;
   const int level = match->match_level;
   const int subLevel = match->match_subLevel;
+  // A stage already started (the designer's start goes straight in) opens neither panel.
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowRunePanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowRunePanel();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowShopPanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowShopPanel();
   }
   // The very first sublevel of a run opens nothing.
 }
