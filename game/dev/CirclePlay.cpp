@@ -17,21 +17,16 @@ namespace game {
 namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
-// How far ahead the bot looks, seconds, and the turns it weighs, degrees either way.
+constexpr float kFrame = 1.0f / 30.0f;  // the bot sees the field frame by frame
+// How far ahead it looks, seconds, and how many frames of holding it weighs either way.
 constexpr float kHorizon = 1.6f;
-constexpr int kMostTurn = 180;
-constexpr int kTurnStep = 2;
-// A person's slack: saws are given this much more room, in world units.
-constexpr float kMargin = 0.25f;
+constexpr int kMostFrames = 30;
+// A person's slack: saws are given this much more room, world units.
+constexpr float kMargin = 0.2f;
 
-float Wrap(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
-  if (a <= -180.0f) a += 360.0f;
-  if (a > 180.0f) a -= 360.0f;
-  return a;
+float Reach(const engine::Collider2D* c, float otherwise) {
+  return c ? c->bounds().extents().x : otherwise;
 }
-
-float HalfWidth(const engine::Collider2D& c) { return c.bounds().extents().x; }
 
 }  // namespace
 
@@ -44,14 +39,8 @@ void CirclePlay::BeginVisit(StageBase& stage) {
 void CirclePlay::Play(StageBase& base, float /*dt*/) {
   // The play table hands each play its own kind of stage.
   auto& stage = static_cast<CircleStage&>(base);
-  const LevelHub& hub = *LevelHub::Instance();
-  // Less than one frame of turning is as good as there.
-  const float frameTurn = hub.configLevel->circleParams.rotateSpeed * hub.SpeedFactor() / 30.0f;
-  const float turn = ChooseTurn(stage);
-  int want = 0;
-  if (turn > frameTurn * 0.5f) want = 1;
-  if (turn < -frameTurn * 0.5f) want = -1;
-  Hold(stage, want);
+  const int frames = ChooseHold(stage);
+  Hold(stage, frames > 0 ? 1 : frames < 0 ? -1 : 0);
 }
 
 void CirclePlay::Hold(StageBase& stage, int direction) {
@@ -63,12 +52,13 @@ void CirclePlay::Hold(StageBase& stage, int direction) {
   holding_ = direction;
 }
 
-float CirclePlay::ChooseTurn(const CircleStage& stage) {
+int CirclePlay::ChooseHold(const CircleStage& stage) {
   const LevelHub& hub = *LevelHub::Instance();
+  const CircleParams& params = hub.configLevel->circleParams;
   const float speedFactor = hub.SpeedFactor();
   const glm::vec2 centre(stage.container->transform().position());
   const glm::vec2 ship(stage.ship->transform()->position());
-  const float shipReach = stage.ship->GetComponent<engine::Collider2D>()->bounds().extents().x;
+  const float shipReach = Reach(stage.ship->GetComponent<engine::Collider2D>(), 0.5f);
   const float radius = glm::distance(ship, centre);
   const float shipAngle = std::atan2(ship.y - centre.y, ship.x - centre.x) * kRadiansToDegrees;
   auto flier = [&](glm::vec2 p, float speed, float reach) {
@@ -76,58 +66,51 @@ float CirclePlay::ChooseTurn(const CircleStage& stage) {
                  glm::distance(p, centre), speed * speedFactor, reach + shipReach};
   };
   saws_.clear();
-  for (const EnemyBase* e : stage.stageData->activeEnemies) {
-    for (const EnemyPiece* piece : e->pieces) {
-      if (!piece || !piece->IsAlive()) continue;
-      const auto* collider = piece->GetComponent<engine::Collider2D>();
-      if (!collider) continue;
-      saws_.push_back(flier(glm::vec2(piece->transform()->position()), e->enemyData.speed,
-                            HalfWidth(*collider) + kMargin));
-    }
-  }
+  for (const EnemyBase* e : stage.stageData->activeEnemies)
+    for (const EnemyPiece* piece : e->pieces)
+      if (piece && piece->IsAlive())
+        saws_.push_back(flier(glm::vec2(piece->transform()->position()), e->enemyData.speed,
+                              Reach(piece->GetComponent<engine::Collider2D>(), 0.4f) + kMargin));
   coins_.clear();
-  for (const CoinBase* c : stage.stageData->activeCoins) {
-    const auto* collider = c->GetComponent<engine::Collider2D>();
-    coins_.push_back(flier(glm::vec2(c->transform()->position()),
-                           hub.configLevel->circleParams.enemy_bullet_speed,
-                           collider ? HalfWidth(*collider) : 0.3f));
-  }
+  for (const CoinBase* c : stage.stageData->activeCoins)
+    coins_.push_back(flier(glm::vec2(c->transform()->position()), params.enemy_bullet_speed,
+                           Reach(c->GetComponent<engine::Collider2D>(), 0.3f)));
 
-  const float turnSpeed = hub.configLevel->circleParams.rotateSpeed * speedFactor;
-  // The field's turn at time t on the way to a turn of `target` degrees.
-  auto turnAt = [turnSpeed](float target, float t) {
-    const float most = turnSpeed * std::max(t, 0.0f);
-    return std::clamp(target, -most, most);
+  // A held frame turns the field by this much; a hold of n frames ends that many degrees on.
+  const float frameTurn = params.rotateSpeed * speedFactor * kFrame;
+  auto turnAt = [frameTurn](int frames, float t) {
+    const float done =
+        std::min(std::fabs(static_cast<float>(frames)), std::floor(t / kFrame + 1.0f));
+    return (frames < 0 ? -done : done) * frameTurn;
   };
-  // How much a flier is in the ship's way, over the seconds it crosses the ship's circle.
-  auto meets = [&](const Flier& f, float target) {
+  // Whether a flier touches the ship at any frame while it crosses the ship's circle, the field
+  // turning meanwhile; what comes first weighs most.
+  auto meets = [&](const Flier& f, int frames) {
     if (f.speed <= 0.0f) return 0.0f;
     const float arrival = (radius - f.distance) / f.speed;
     const float crossing = f.reach / f.speed;
     if (arrival + crossing < 0.0f || arrival - crossing > kHorizon) return 0.0f;
-    float worst = 0.0f;
-    for (float t : {arrival - crossing, arrival, arrival + crossing}) {
-      const float angle = f.angle + turnAt(target, t);
-      const float apart = std::fabs(Wrap(angle - shipAngle)) / kRadiansToDegrees * radius;
-      const float along = std::fabs(radius - (f.distance + f.speed * std::max(t, 0.0f)));
-      if (apart * apart + along * along < f.reach * f.reach) worst = 1.0f;
+    const float reach2 = f.reach * f.reach;
+    for (float t = std::max(arrival - crossing, 0.0f); t <= arrival + crossing; t += kFrame) {
+      const float r = f.distance + f.speed * t;
+      const float apart = (f.angle + turnAt(frames, t) - shipAngle) / kRadiansToDegrees;
+      if (r * r + radius * radius - 2.0f * r * radius * std::cos(apart) < reach2)
+        return 1.0f / (0.25f + std::max(arrival, 0.0f));
     }
-    // What comes first matters most.
-    return worst / (0.25f + std::max(arrival, 0.0f));
+    return 0.0f;
   };
 
-  float best = 0.0f;
+  int best = 0;
   float bestCost = 1e9f;
-  for (int d = -kMostTurn; d <= kMostTurn; d += kTurnStep) {
-    const float target = static_cast<float>(d);
-    float cost = std::fabs(target) * 0.002f;
-    // Changing the way it turns costs a little, so it does not dither between equals.
-    if (holding_ != 0 && d != 0 && (d > 0) != (holding_ > 0)) cost += 0.05f;
-    for (const Flier& saw : saws_) cost += 10.0f * meets(saw, target);
-    for (const Flier& coin : coins_) cost -= 0.5f * meets(coin, target);
+  for (int n = -kMostFrames; n <= kMostFrames; ++n) {
+    float cost = 0.01f * static_cast<float>(std::abs(n));
+    // Turning back the other way costs a little, so it does not dither between equals.
+    if (holding_ != 0 && n != 0 && (n > 0) != (holding_ > 0)) cost += 0.05f;
+    for (const Flier& saw : saws_) cost += 10.0f * meets(saw, n);
+    for (const Flier& coin : coins_) cost -= 0.5f * meets(coin, n);
     if (cost < bestCost) {
       bestCost = cost;
-      best = target;
+      best = n;
     }
   }
   return best;

@@ -17,8 +17,8 @@ class CirclePlay : public SideStagePlay {
   void Play(StageBase& stage, float dt) override;
 
  private:
-  // Something flying out: its angle round the centre as seen now, its distance, outward speed
-  // and the reach of its collider plus the ship's.
+  // Something flying out: its angle round the centre as seen now (degrees), its distance, its
+  // outward speed and the reach of its collider plus the ship's.
   struct Flier {
     float angle;
     float distance;
@@ -26,9 +26,9 @@ class CirclePlay : public SideStagePlay {
     float reach;
   };
 
-  // The turn (degrees from now) to make: the one whose way there and stay there meets the
-  // fewest saws and the most coins, the shortest among equals.
-  float ChooseTurn(const CircleStage& stage);
+  // The frames to hold (positive: left) that meet the fewest saws and the most coins on the way
+  // and afterwards, the fewest among equals.
+  int ChooseHold(const CircleStage& stage);
   void Hold(StageBase& stage, int direction);
 
   std::vector<Flier> saws_;

@@ -25,7 +25,8 @@ void CircleExpand::Init() {
 void CircleExpand::FixedUpdate() {
   if (LevelLogic::IsPaused()) return;
   const LevelHub& hub = *LevelHub::Instance();
-  scale_ += engine::Time::fixedDeltaTime() * hub.SpeedFactor() * hub.configLevel->circleParams.backgroundSpeed;
+  scale_ += engine::Time::fixedDeltaTime() * hub.SpeedFactor() *
+            hub.configLevel->circleParams.backgroundSpeed;
   base::BaseExtensions::SetLocalScaleXY(*transform(), scale_, scale_);
   base::BaseExtensions::SetLocalRotation(*transform(), 0.0f, 0.0f, scale_ * kTurnPerScale);
   // A leave already under way ignores the repeated call.
