@@ -63,6 +63,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterEnemyKindComponents(registry);
   RegisterBackgroundComponents(registry);
   RegisterDodgeComponents(registry);
+  RegisterCircleComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

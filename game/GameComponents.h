@@ -17,5 +17,6 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyKindComponents(engine::ComponentRegistry& registry);
 void RegisterBackgroundComponents(engine::ComponentRegistry& registry);
 void RegisterDodgeComponents(engine::ComponentRegistry& registry);
+void RegisterCircleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game
