@@ -106,8 +106,9 @@ void Assets::ApplyMetadata(const std::string& file) {
     // Appending rather than "/" + key keeps GCC 12's -O3 -Wrestrict false positive away.
     std::string pointer = "/";
     pointer += EscapePointerKey(name);
+    // Captured by a copy of its own: clang 14 (the web build) cannot capture a binding.
     auto image = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const PendingImage& p) { return p.name == name; });
+                              [&sprite = name](const PendingImage& p) { return p.name == sprite; });
     if (image == pending_.end()) throw DataError(file, pointer, "no sprite named '" + name + "'");
     if (!entry.is_object()) throw DataError(file, pointer, "expected an object");
     float scale = 1.0f;
