@@ -10,17 +10,20 @@ namespace {
 
 // The item's text, or null when there is none; sets *error (malloc'd) when localStorage
 // refused. Both results are the caller's to free.
+// clang-format off
 EM_JS(char*, velmaric_storage_get, (const char* item, char** error), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(item));
-    return text == = null ? 0 : allocateUTF8(text);
+    return text === null ? 0 : allocateUTF8(text);
   } catch (e) {
     HEAPU32[error >> 2] = allocateUTF8(String(e && e.message ? e.message : e));
     return 0;
   }
 });
+// clang-format on
 
 // Null on success, else why (malloc'd): a full quota, or storage switched off.
+// clang-format off
 EM_JS(char*, velmaric_storage_set, (const char* item, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
@@ -29,6 +32,7 @@ EM_JS(char*, velmaric_storage_set, (const char* item, const char* text), {
     return allocateUTF8(String(e && e.message ? e.message : e));
   }
 });
+// clang-format on
 
 std::string Take(char* text) {
   std::string out = text ? text : "";

@@ -12,6 +12,7 @@ engine::WebAudioOutput* output = nullptr;
 
 // Builds the context and the processor; returns a description (malloc'd), empty on failure.
 // Module.velmaricAudio is the context, for the page (and its tests) to look at.
+// clang-format off
 EM_JS(char*, velmaric_audio_open, (int rate, int frames, int channels), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return allocateUTF8("");
@@ -22,7 +23,7 @@ EM_JS(char*, velmaric_audio_open, (int rate, int frames, int channels), {
     context = new Context();
   }
   const processor = context.createScriptProcessor(frames, 0, channels);
-  processor.onaudioprocess = (event) = > {
+  processor.onaudioprocess = (event) => {
     const out = event.outputBuffer;
     const n = out.length;
     const base = Module._velmaric_audio_fill(n) >> 2;
@@ -33,16 +34,18 @@ EM_JS(char*, velmaric_audio_open, (int rate, int frames, int channels), {
     }
   };
   processor.connect(context.destination);
-  const resume = () = > {
-    if (context.state != = "running" && !Module.velmaricAudioHeld) context.resume();
+  const resume = () => {
+    if (context.state !== "running" && !Module.velmaricAudioHeld) context.resume();
   };
-  for (const type of["touchstart", "touchend", "mousedown", "keydown", "pointerdown"])
+  for (const type of ["touchstart", "touchend", "mousedown", "keydown", "pointerdown"])
     window.addEventListener(type, resume, {capture : true, passive : true});
   Module.velmaricAudio = context;
   Module.velmaricAudioProcessor = processor;
   return allocateUTF8("Web Audio at " + context.sampleRate + " Hz, " + frames + " frames a pull");
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, velmaric_audio_suspend, (int suspend), {
   const context = Module.velmaricAudio;
   Module.velmaricAudioHeld = !!suspend;
@@ -52,12 +55,15 @@ EM_JS(void, velmaric_audio_suspend, (int suspend), {
   else
     context.resume();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, velmaric_audio_close, (), {
   if (Module.velmaricAudioProcessor) Module.velmaricAudioProcessor.disconnect();
   if (Module.velmaricAudio) Module.velmaricAudio.close();
   Module.velmaricAudio = null;
 });
+// clang-format on
 
 }  // namespace
 

@@ -9,10 +9,12 @@ std::function<std::string()>& Report() {
   return report;
 }
 
+// clang-format off
 EM_JS(void, velmaric_page_ready, (), {
-  Module.velmaricState = () = > UTF8ToString(Module._velmaric_state());
-  if (typeof Module.velmaricReady == = "function") Module.velmaricReady();
+  Module.velmaricState = () => UTF8ToString(Module._velmaric_state());
+  if (typeof Module.velmaricReady === "function") Module.velmaricReady();
 });
+// clang-format on
 
 }  // namespace
 

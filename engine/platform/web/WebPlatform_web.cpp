@@ -18,19 +18,21 @@ namespace {
 
 // The first of the browser's languages that names a two-letter language ("pt-BR" -> "pt"),
 // else "en" (malloc'd).
+// clang-format off
 EM_JS(char*, velmaric_language, (), {
   const list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                    : [navigator.language || ""];
   for (const tag of list) {
-    const m = /^([a-zA-Z]{
-      2})(?![a-zA-Z])/.exec(tag || "");
+    const m = /^([a-zA-Z]{2})(?![a-zA-Z])/.exec(tag || "");
     if (m) return allocateUTF8(m[1].toLowerCase());
   }
   return allocateUTF8("en");
 });
+// clang-format on
 
 // The safe-area insets in CSS pixels (top, right, bottom, left), read from a probe element
 // padded with env(safe-area-inset-*), made on first use.
+// clang-format off
 EM_JS(void, velmaric_safe_insets, (float* out), {
   let probe = document.getElementById("velmaric-safe-area");
   if (!probe) {
@@ -43,32 +45,39 @@ EM_JS(void, velmaric_safe_insets, (float* out), {
     document.body.appendChild(probe);
   }
   const s = getComputedStyle(probe);
-  const px = (v) = > parseFloat(v) || 0;
+  const px = (v) => parseFloat(v) || 0;
   HEAPF32[(out >> 2) + 0] = px(s.paddingTop);
   HEAPF32[(out >> 2) + 1] = px(s.paddingRight);
   HEAPF32[(out >> 2) + 2] = px(s.paddingBottom);
   HEAPF32[(out >> 2) + 3] = px(s.paddingLeft);
 });
+// clang-format on
 
 // pagehide has no html5.h callback; it is the last word a phone"s browser gives before it
 // drops the page.
+// clang-format off
 EM_JS(void, velmaric_listen_pagehide, (), {
-  window.addEventListener("pagehide", () = > Module._velmaric_page_visibility(0));
+  window.addEventListener("pagehide", () => Module._velmaric_page_visibility(0));
   window.addEventListener(
-      "pageshow", () = > {
-        if (document.visibilityState == = "visible") Module._velmaric_page_visibility(1);
+      "pageshow", () => {
+        if (document.visibilityState === "visible") Module._velmaric_page_visibility(1);
       });
 });
+// clang-format on
 
-EM_JS(int, velmaric_page_visible, (), { return document.visibilityState != = "hidden"; });
+// clang-format off
+EM_JS(int, velmaric_page_visible, (), { return document.visibilityState !== "hidden"; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, velmaric_show_error, (const char* text), {
   const message = UTF8ToString(text);
-  if (typeof Module.velmaricFatal == = "function")
+  if (typeof Module.velmaricFatal === "function")
     Module.velmaricFatal(message);
   else
     console.error(message);
 });
+// clang-format on
 
 engine::WebPlatform* platform = nullptr;
 
