@@ -132,21 +132,23 @@ try {
   check(s.level.currentStage === 'MAIN' && !s.level.paused, 'a tap starts a run on the main stage');
 
   // Two fingers, one on each on-screen button, held together.
-  const m0 = s.level.matchData;
   const left = s.buttons.find((b) => b.name === 'LeftButton');
   const right = s.buttons.find((b) => b.name === 'RightButton');
   check(left && right, 'the run shows both on-screen buttons');
   if (left && right) {
     const cdp = await context.newCDPSession(page);
     const [lx, ly] = centre(left), [rx, ry] = centre(right);
+    const m0 = (await page.state()).level.matchData;
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: lx, y: ly, id: 1}]});
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
                                                 touchPoints: [{x: lx, y: ly, id: 1}, {x: rx, y: ry, id: 2}]});
-    await page.waitForTimeout(900);
+    await page.waitForTimeout(150);
+    const paid = (await page.state()).level.matchData;
+    await page.waitForTimeout(750);
     const held = await shoot(page, 'phone-run-both-held.png');
     const m1 = (await page.state()).level.matchData;
     check(m1.ship_shield < m0.ship_shield, `the shield drains while held (${m0.ship_shield} -> ${m1.ship_shield})`);
-    check(m1.ship_ammo < m0.ship_ammo, `the charge paid its shot at the same time (${m0.ship_ammo} -> ${m1.ship_ammo})`);
+    check(paid.ship_ammo < m0.ship_ammo, `the charge paid its shot at the same time (${m0.ship_ammo} -> ${paid.ship_ammo})`);
     check(await brightShare(page, held, [0, 0.6, 1, 0.4]) > 0.01, 'the run is drawn');
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
