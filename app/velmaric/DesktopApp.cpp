@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/DesignerStart.h"
 
 namespace velmaric {
 namespace {
@@ -90,6 +91,7 @@ void DesktopApp::LoadFirstScene() {
   engine::SceneManager& scenes = boot_->engine().scenes();
   scenes.LoadSceneImmediate(scenes.UseSceneArgument(options_.scene));
   if (options_.bot) game::BotPlayer::Attach();
+  if (options_.start) game::DesignerStart::Attach(*options_.start);
 }
 
 int DesktopApp::Run() {

@@ -125,8 +125,17 @@ engine::Rect BaseUtility::GetAdjustedSafeArea() { return engine::Screen::safeAre
 
 void BaseUtility::ResizeSafeAreaWrapper(engine::GameObject* canvas,
                                         engine::RectTransform* wrapperRect, float scale) {
+  ResizeSafeAreaWrapper(canvas, wrapperRect, scale, GetAdjustedSafeArea());
+}
+
+void BaseUtility::ResizeSafeAreaWrapper(engine::GameObject* canvas,
+                                        engine::RectTransform* wrapperRect, float scale,
+                                        const engine::Rect& safe) {
   if (!canvas || !wrapperRect) return;
-  const engine::Rect safe = GetAdjustedSafeArea();
+  // A canvas takes its scale from the screen only when it is laid out, which happens once a
+  // frame; read before that (at start-up, or after a resize) it still holds the old screen's.
+  if (auto* canvasRect = canvas->GetComponent<engine::RectTransform>())
+    canvasRect->ForceUpdateRectTransforms();
   const glm::vec3 canvasScale = canvas->transform().localScale();
   const float sx = canvasScale.x == 0.0f ? 1.0f : canvasScale.x;
   const float sy = canvasScale.y == 0.0f ? 1.0f : canvasScale.y;

@@ -48,8 +48,13 @@ class BaseUtility {
   // rectangle. Its content is scaled uniformly by safe height / screen height x scale and its
   // size in its own units grows to match, so a layout made for the full height fits the safe
   // height undistorted. Nothing happens without a canvas or wrapper, or on an empty screen.
+  // The canvas is laid out first, so its scale is the current screen's even before the first
+  // frame has drawn.
   static void ResizeSafeAreaWrapper(engine::GameObject* canvas, engine::RectTransform* wrapperRect,
                                     float scale);
+  // The same over any rectangle of the screen in pixels (a safe area narrowed further).
+  static void ResizeSafeAreaWrapper(engine::GameObject* canvas, engine::RectTransform* wrapperRect,
+                                    float scale, const engine::Rect& area);
 
   // Starts the enter of parent and every active object below it (of every active object of the
   // loaded scene without a parent) and returns the longest time one takes, 0 for none.

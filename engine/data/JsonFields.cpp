@@ -1,6 +1,8 @@
 #include "engine/data/JsonFields.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -42,7 +44,8 @@ const json* JsonReader::Child(const char* name, std::string& pointer) {
 }
 
 void JsonReader::CheckUnclaimed(const Frame& f) const {
-  if (!f.node->is_object()) return;
+  // A salvaged record may come from a newer build with keys this one does not know.
+  if (salvaged_ || !f.node->is_object()) return;
   for (auto it = f.node->begin(); it != f.node->end(); ++it) {
     if (std::find(f.claimed.begin(), f.claimed.end(), it.key()) == f.claimed.end())
       Fail(f.pointer + "/" + EscapePointerKey(it.key()), "unknown field");
@@ -51,24 +54,56 @@ void JsonReader::CheckUnclaimed(const Frame& f) const {
 
 void JsonReader::Finish() { CheckUnclaimed(stack_.front()); }
 
+void JsonReader::Salvage(std::vector<std::string>* problems) { salvaged_ = problems; }
+
+void JsonReader::Reject(const std::string& pointer, const std::string& problem) {
+  if (!salvaged_) Fail(pointer, problem);
+  salvaged_->push_back((pointer.empty() ? std::string("/") : pointer) + ": " + problem);
+}
+
+namespace {
+// A float field takes any number a float can hold; past that the value would silently become
+// infinity and spread through every sum it enters.
+bool FitsFloat(const json& n) {
+  double d = n.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+}
+
+// What an integer field holds when written by another serializer as a float ("12.0").
+bool IntegralFloat(const json& n) {
+  if (!n.is_number_float()) return false;
+  double d = n.get<double>();
+  return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15;
+}
+}  // namespace
+
 void JsonReader::Value(const char* name, bool& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_boolean()) Fail(p, "expected true or false");
-  v = n->get<bool>();
+  if (n->is_boolean()) {
+    v = n->get<bool>();
+    return;
+  }
+  // Serializers that know no booleans write 0 and 1; a save is read as generously as it can be.
+  if (salvaged_ && n->is_number_integer() && (n->get<int64_t>() == 0 || n->get<int64_t>() == 1)) {
+    v = n->get<int64_t>() == 1;
+    return;
+  }
+  Reject(p, "expected true or false");
 }
 
 void JsonReader::Value(const char* name, int& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_number_integer()) Fail(p, "expected integer");
+  if (!n->is_number_integer() && !(salvaged_ && IntegralFloat(*n)))
+    return Reject(p, "expected integer");
   if (n->is_number_unsigned()
           ? n->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
           : (n->get<int64_t>() < std::numeric_limits<int>::min() ||
              n->get<int64_t>() > std::numeric_limits<int>::max()))
-    Fail(p, "expected integer in 32-bit range");
+    return Reject(p, "expected integer in 32-bit range");
   v = static_cast<int>(n->get<int64_t>());
 }
 
@@ -76,9 +111,9 @@ void JsonReader::Value(const char* name, int64_t& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_number_integer()) Fail(p, "expected integer");
+  if (!n->is_number_integer()) return Reject(p, "expected integer");
   if (n->is_number_unsigned() && n->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-    Fail(p, "expected integer in 64-bit range");
+    return Reject(p, "expected integer in 64-bit range");
   v = n->get<int64_t>();
 }
 
@@ -86,7 +121,8 @@ void JsonReader::Value(const char* name, float& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_number()) Fail(p, "expected number");
+  if (!n->is_number()) return Reject(p, "expected number");
+  if (!FitsFloat(*n)) return Reject(p, "expected a number within the range of a float");
   v = n->get<float>();
 }
 
@@ -94,7 +130,7 @@ void JsonReader::Value(const char* name, double& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_number()) Fail(p, "expected number");
+  if (!n->is_number()) return Reject(p, "expected number");
   v = n->get<double>();
 }
 
@@ -102,14 +138,15 @@ void JsonReader::Value(const char* name, std::string& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_string()) Fail(p, "expected string");
+  if (!n->is_string()) return Reject(p, "expected string");
   v = n->get<std::string>();
 }
 
 namespace {
 bool NumberArray(const json& n, size_t minCount, size_t maxCount) {
   if (!n.is_array() || n.size() < minCount || n.size() > maxCount) return false;
-  return std::all_of(n.begin(), n.end(), [](const json& e) { return e.is_number(); });
+  return std::all_of(n.begin(), n.end(),
+                     [](const json& e) { return e.is_number() && FitsFloat(e); });
 }
 
 int HexDigit(char c) {
@@ -136,7 +173,7 @@ void JsonReader::Value(const char* name, glm::vec2& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!NumberArray(*n, 2, 2)) Fail(p, "expected [x, y]");
+  if (!NumberArray(*n, 2, 2)) return Reject(p, "expected [x, y]");
   v = glm::vec2((*n)[0].get<float>(), (*n)[1].get<float>());
 }
 
@@ -144,7 +181,7 @@ void JsonReader::Value(const char* name, glm::vec3& v) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!NumberArray(*n, 2, 3)) Fail(p, "expected [x, y, z] or [x, y]");
+  if (!NumberArray(*n, 2, 3)) return Reject(p, "expected [x, y, z] or [x, y]");
   v = glm::vec3((*n)[0].get<float>(), (*n)[1].get<float>(),
                 n->size() > 2 ? (*n)[2].get<float>() : 0.0f);
 }
@@ -154,7 +191,8 @@ void JsonReader::Value(const char* name, glm::vec4& v) {
   const json* n = Child(name, p);
   if (!n) return;
   if (n->is_string() && ParseHexColour(n->get<std::string>(), v)) return;
-  if (!NumberArray(*n, 3, 4)) Fail(p, "expected [r, g, b, a] or \"#rrggbb\" / \"#rrggbbaa\"");
+  if (!NumberArray(*n, 3, 4))
+    return Reject(p, "expected [r, g, b, a] or \"#rrggbb\" / \"#rrggbbaa\"");
   v = glm::vec4((*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>(),
                 n->size() > 3 ? (*n)[3].get<float>() : 1.0f);
 }
@@ -163,9 +201,9 @@ void JsonReader::Reference(const char* name, const RefSlot& slot) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!refs_) Fail(p, "references are not allowed here");
+  if (!refs_) return Reject(p, "references are not allowed here");
   if (!n->is_null() && !n->is_string() && !n->is_object())
-    Fail(p, "expected a path string, \"prefab:NAME\" or null");
+    return Reject(p, "expected a path string, \"prefab:NAME\" or null");
   refs_->push_back({slot, *n, p});
 }
 
@@ -173,16 +211,20 @@ void JsonReader::Asset(const char* name, AssetRefBase& ref) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return;
-  if (!n->is_string()) Fail(p, std::string("expected ") + ref.kind() + " name");
+  if (!n->is_string()) return Reject(p, std::string("expected ") + ref.kind() + " name");
   ref.SetName(n->get<std::string>());
-  if (!ref.Resolve()) Fail(p, std::string("unknown ") + ref.kind() + " '" + ref.name() + "'");
+  if (!ref.Resolve())
+    return Reject(p, std::string("unknown ") + ref.kind() + " '" + ref.name() + "'");
 }
 
 bool JsonReader::BeginRecord(const char* name) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return false;
-  if (!n->is_object()) Fail(p, "expected object");
+  if (!n->is_object()) {
+    Reject(p, "expected object");
+    return false;
+  }
   stack_.push_back({n, p, 0, {}});
   return true;
 }
@@ -196,15 +238,25 @@ bool JsonReader::BeginArray(const char* name, size_t& size, size_t fixedSize) {
   std::string p;
   const json* n = Child(name, p);
   if (!n) return false;
-  if (!n->is_array()) Fail(p, "expected array");
-  if (fixedSize > 0 && n->size() != fixedSize)
-    Fail(p, "expected " + std::to_string(fixedSize) + " elements");
+  if (!n->is_array()) {
+    Reject(p, "expected array");
+    return false;
+  }
+  if (fixedSize > 0 && n->size() != fixedSize) {
+    Reject(p, "expected " + std::to_string(fixedSize) + " elements");
+    return false;
+  }
   size = n->size();
   stack_.push_back({n, p, 0, {}});
   return true;
 }
 
 void JsonReader::EndArray() { stack_.pop_back(); }
+
+void JsonReader::Invalid(const char* name, const std::string& problem) {
+  const Frame& f = stack_.back();
+  Reject(f.pointer + "/" + EscapePointerKey(name), problem);
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -32,6 +32,11 @@ class JsonReader : public FieldVisitor {
 
   // Checks the top object for keys no field claimed.
   void Finish();
+  // Reads what can be read instead of stopping at the first fault: a field of the wrong type
+  // keeps its value and its fault goes to `problems` ("/exp: expected integer"), unknown keys
+  // are skipped, and 0/1 pass for a boolean and 12.0 for an integer. For saves, where the
+  // player's progress matters more than a strict file.
+  void Salvage(std::vector<std::string>* problems);
 
   bool reading() const override { return true; }
   void Value(const char* name, bool& v) override;
@@ -49,6 +54,7 @@ class JsonReader : public FieldVisitor {
   void EndRecord() override;
   bool BeginArray(const char* name, size_t& size, size_t fixedSize) override;
   void EndArray() override;
+  void Invalid(const char* name, const std::string& problem) override;
 
  private:
   struct Frame {
@@ -60,6 +66,8 @@ class JsonReader : public FieldVisitor {
   // The node for a field (null when absent) and its JSON path.
   const nlohmann::json* Child(const char* name, std::string& pointer);
   [[noreturn]] void Fail(const std::string& pointer, const std::string& problem) const;
+  // A fault in one field: fails, or while salvaging notes it and lets the field be.
+  void Reject(const std::string& pointer, const std::string& problem);
   void CheckUnclaimed(const Frame& f) const;
   template <int N>
   void Vector(const char* name, float* out, int minCount, const char* expectation);
@@ -68,6 +76,7 @@ class JsonReader : public FieldVisitor {
   std::vector<Frame> stack_;
   std::vector<PendingRef>* refs_;
   bool requireAll_ = false;
+  std::vector<std::string>* salvaged_ = nullptr;
 };
 
 // Writes designer fields into an ordered JSON object: keys in declaration order. References go

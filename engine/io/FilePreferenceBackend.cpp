@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,34 +13,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
 #include "engine/io/PreferenceJson.h"
 
 namespace engine {
 namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// Reads the whole file. Returns 0 on success, ENOENT when there is no file, else the errno.
-int ReadWhole(const std::string& path, std::string& text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  text.clear();
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      int error = errno;
-      ::close(fd);
-      return error;
-    }
-  }
-  ::close(fd);
-  return 0;
-}
 
 bool WriteAll(int fd, const std::string& text) {
   const char* data = text.data();
@@ -63,29 +43,113 @@ FilePreferenceBackend::FilePreferenceBackend(std::string folder, std::string fil
   path_ = (std::filesystem::path(folder_) / fileName_).string();
 }
 
-std::map<std::string, std::string> FilePreferenceBackend::Load() {
-  std::map<std::string, std::string> values;
-  std::string text;
-  int error = ReadWhole(path_, text);
-  // No file (or no folder) yet is simply a first run.
-  if (error == ENOENT) return values;
-  if (error != 0) {
-    Log::Error("preferences: cannot read " + path_ + ": " + ErrnoText(error) +
-               "; starting with no saved preferences");
-    return values;
+void FilePreferenceBackend::RemoveStaleTemporaries() {
+  // A save cut short by a kill or a power cut leaves its temporary file behind; nothing else
+  // would ever remove it. Only this program writes them, and it has not saved yet.
+  const std::string prefix = fileName_ + ".tmp.";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder_.empty() ? "." : folder_, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError))
+      Log::Info("preferences: removed " + it->path().string() + " left by an interrupted save");
   }
-  std::string problem;
-  if (!PreferenceJson::Decode(text, values, problem)) {
-    // The damaged file stays until the next save replaces it, so it can still be looked at.
-    Log::Error("preferences: " + path_ + " is damaged (" + problem +
-               "); starting with no saved preferences");
-  }
-  return values;
 }
 
-bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& values) {
+PreferenceRead FilePreferenceBackend::Read() {
+  RemoveStaleTemporaries();
+  PreferenceRead read;
+  std::string text;
+  FileRead file = FileRead::Whole(path_, kMaxFileBytes, text);
+  switch (file.status) {
+    case FileRead::Status::Ok:
+      break;
+    case FileRead::Status::Missing:
+      // No file (or no folder) yet is simply a first run.
+      read.status = PreferenceRead::Status::Missing;
+      return read;
+    case FileRead::Status::NotRegular:
+    case FileRead::Status::TooLarge:
+      // Something is there and it is no save this game wrote; it can still be moved away.
+      read.status = PreferenceRead::Status::Damaged;
+      read.problem = path_ + " is " + file.Describe();
+      return read;
+    case FileRead::Status::Folder:
+      // Someone's folder is not ours to move.
+    case FileRead::Status::Failed:
+      read.status = PreferenceRead::Status::Unreadable;
+      read.problem = path_ + ": " + file.Describe();
+      return read;
+  }
+  std::string problem;
+  if (!PreferenceJson::Decode(text, read.values, problem)) {
+    read.status = PreferenceRead::Status::Damaged;
+    read.problem = path_ + " is damaged (" + problem + ")";
+    return read;
+  }
+  read.status = PreferenceRead::Status::Ok;
+  return read;
+}
+
+std::vector<std::pair<long, std::string>> FilePreferenceBackend::KeptDamaged() const {
+  std::vector<std::pair<long, std::string>> kept;
+  const std::string prefix = fileName_ + ".damaged-";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder_.empty() ? "." : folder_, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    kept.emplace_back(std::stol(digits), it->path().string());
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+bool FilePreferenceBackend::SetAside(std::string& where) {
+  // What is set aside must be the file as it is on disk, not one a queued save is replacing.
+  Flush();
+  std::vector<std::pair<long, std::string>> kept = KeptDamaged();
+  long number = kept.empty() ? 1 : kept.back().first + 1;
+  for (int attempt = 0; attempt < 100; ++attempt, ++number) {
+    std::string target = path_ + ".damaged-" + std::to_string(number);
+    // A hard link never replaces an existing name, so an earlier damaged save cannot be lost
+    // even to a second copy of the game doing the same at the same moment.
+    if (::link(path_.c_str(), target.c_str()) == 0) {
+      ::unlink(path_.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else if (errno == ENOENT) {
+      Log::Error("preferences: cannot keep " + path_ + " aside: it is gone");
+      return false;
+    } else {
+      // File systems without hard links: check, then rename (the gap only matters to two
+      // copies of the game racing).
+      struct stat info {};
+      if (::lstat(target.c_str(), &info) == 0) continue;
+      if (::rename(path_.c_str(), target.c_str()) != 0) {
+        Log::Error("preferences: cannot keep " + path_ + " aside as " + target + ": " +
+                   ErrnoText(errno));
+        return false;
+      }
+    }
+    where = target;
+    kept = KeptDamaged();
+    for (size_t i = 0; i + kKeptDamaged < kept.size(); ++i) ::unlink(kept[i].second.c_str());
+    return true;
+  }
+  Log::Error("preferences: cannot keep " + path_ + " aside: no free name");
+  return false;
+}
+
+bool FilePreferenceBackend::Write(const std::string& text, std::string& error) const {
   auto fail = [&](const std::string& step, const std::string& reason) {
-    Log::Error("preferences: cannot save " + path_ + ": " + step + ": " + reason);
+    error = "preferences: cannot save " + path_ + ": " + step + ": " + reason;
     return false;
   };
 
@@ -113,7 +177,6 @@ bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& valu
 
   // mkstemp makes the file private to the owner; a save file is no secret, give it the usual mode.
   ::fchmod(fd, 0644);
-  std::string text = PreferenceJson::Encode(values);
   if (!WriteAll(fd, text)) return abandon("writing temporary file", errno);
   // Without the flush a crash right after the rename can leave an empty file under the new name.
   if (::fsync(fd) != 0) return abandon("flushing temporary file", errno);
@@ -130,6 +193,78 @@ bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& valu
     ::close(dir);
   }
   return true;
+}
+
+bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& values) {
+  std::string text = PreferenceJson::Encode(values);
+  if (!writer_) {
+    std::string error;
+    if (Write(text, error)) return true;
+    Log::Error(error);
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Only the newest table matters: a save still waiting is simply replaced by this one.
+    pending_ = std::move(text);
+    hasPending_ = true;
+  }
+  wake_.notify_one();
+  return ReportWriterErrors();
+}
+
+void FilePreferenceBackend::WriteInBackground() {
+  if (writer_) return;
+  writer_ = std::make_unique<std::thread>([this] { WriterLoop(); });
+}
+
+void FilePreferenceBackend::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return hasPending_ || stopping_; });
+    if (!hasPending_) return;
+    std::string text = std::move(pending_);
+    hasPending_ = false;
+    writing_ = true;
+    lock.unlock();
+    std::string error;
+    bool ok = Write(text, error);
+    lock.lock();
+    writing_ = false;
+    // The log belongs to the main thread: errors wait there for the next Store or Flush.
+    if (!ok) writerErrors_.push_back(std::move(error));
+    idle_.notify_all();
+  }
+}
+
+bool FilePreferenceBackend::ReportWriterErrors() {
+  std::vector<std::string> errors;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    errors.swap(writerErrors_);
+  }
+  for (const std::string& e : errors) Log::Error(e);
+  return errors.empty();
+}
+
+bool FilePreferenceBackend::Flush() {
+  if (!writer_) return true;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
+  }
+  return ReportWriterErrors();
+}
+
+FilePreferenceBackend::~FilePreferenceBackend() {
+  if (!writer_) return;
+  Flush();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_->join();
 }
 
 }  // namespace engine

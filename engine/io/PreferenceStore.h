@@ -28,8 +28,20 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Writes the whole table to the backend. On failure the values stay in memory, so a later Save
-  // can still write them; the backend has logged why.
+  // can still write them; the backend has logged why. While canSave() is false it writes
+  // nothing and returns false.
   bool Save();
+  // Waits for saves still being written in the background (on quit and when the window loses
+  // focus, where a phone may kill the program next).
+  bool Flush();
+
+  // A stored value had to be mended (the game read what it could of a damaged record): keeps
+  // the stored table as it is aside before any save replaces it. Once per store; false, and no
+  // more saves, when it could not be kept.
+  bool KeepStoredAside(const std::string& why);
+  // False when what is stored could not be read or kept aside: the game plays on, and nothing
+  // is written over the player's save.
+  bool canSave() const;
 
   // Stores nest like engines: a test may build its own inside a running engine.
   void MakeCurrent();
@@ -41,6 +53,10 @@ class PreferenceStore {
   PreferenceBackend& backend_;
   mutable std::map<std::string, std::string> values_;
   mutable bool loaded_ = false;
+  mutable bool canSave_ = true;
+  mutable bool keptAside_ = false;
+  bool saveRefusalLogged_ = false;
+  mutable std::string refusal_;  // why canSave() is false
   PreferenceStore* previous_ = nullptr;
   bool madeCurrent_ = false;
 };

@@ -24,5 +24,8 @@ bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 void Preferences::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void Preferences::DeleteAll() { Store().DeleteAll(); }
 bool Preferences::Save() { return Store().Save(); }
+bool Preferences::Flush() { return Store().Flush(); }
+bool Preferences::KeepStoredAside(const std::string& why) { return Store().KeepStoredAside(why); }
+bool Preferences::CanSave() { return Store().canSave(); }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ class Preferences {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static bool Save();
+  static bool Flush();
+  static bool KeepStoredAside(const std::string& why);
+  static bool CanSave();
 
   static PreferenceStore& Store();
 };

@@ -198,8 +198,9 @@ bool RenderSystem::Screenshot(const std::string& path, int scale, std::string& e
     error = "screenshot scale must be 1 to 4, not " + std::to_string(scale);
     return false;
   }
-  glm::ivec4 vp = viewport();
-  glm::ivec2 size{vp.z * scale, vp.w * scale};
+  // The whole window, bars included: a screenshot shows what the player sees.
+  const glm::ivec4 vp = viewport();
+  glm::ivec2 size = framebuffer_ * scale;
   if (size.x <= 0 || size.y <= 0) {
     error = "cannot take a screenshot of an empty window";
     return false;
@@ -209,8 +210,7 @@ bool RenderSystem::Screenshot(const std::string& path, int scale, std::string& e
             " screenshot: " + renderer_->lastError();
     return false;
   }
-  // The target is the playfield alone, so it has no bars.
-  DrawFrame(size, glm::ivec4(0, 0, size.x, size.y));
+  DrawFrame(size, vp * scale);
   std::vector<uint8_t> rgba;
   if (!renderer_->EndOffscreen(rgba)) {
     error = "cannot take a screenshot: " + renderer_->lastError();

@@ -75,7 +75,7 @@ class RenderSystem : public EngineSystem {
   static glm::mat4 CanvasProjection(glm::vec2 canvasSize);
 
   void Render() override;
-  // Draws the current state into an offscreen target `scale` (1 to 4) times the viewport size
+  // Draws the current state into an offscreen target `scale` (1 to 4) times the window's size
   // and writes it as PNG. False with a message when there is no renderer, the renderer cannot
   // make the target or the file cannot be written.
   bool Screenshot(const std::string& path, int scale, std::string& error);

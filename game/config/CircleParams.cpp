@@ -5,10 +5,7 @@
 namespace game {
 
 void CircleParams::Fields(engine::FieldVisitor& v) {
-  v("minPatternCount", minPatternCount);
-  v("maxPatternCount", maxPatternCount);
-  v("waitForEnemiesToStarPattern", waitForEnemiesToStarPattern);
-  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+  PatternPacing::Fields(v);
   v("backgroundSpeed", backgroundSpeed);
   v("rotateSpeed", rotateSpeed);
   v("barrelRotateSpeed", barrelRotateSpeed);

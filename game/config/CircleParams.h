@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/config/PatternPacing.h"
+
 namespace engine {
 class FieldVisitor;
 }  // namespace engine
@@ -7,17 +9,13 @@ class FieldVisitor;
 namespace game {
 
 // The circle stage.
-class CircleParams {
+class CircleParams : public PatternPacing {
  public:
-  int minPatternCount = 0;
-  int maxPatternCount = 0;
-  bool waitForEnemiesToStarPattern = false;  // the next pattern waits until the field is clear
-  float waitTimeAfterEachPattern = 0.0f;     // seconds
-  float backgroundSpeed = 0.0f;              // growth of an expanding ring per second
-  float rotateSpeed = 0.0f;                  // degrees per second of hold
-  float barrelRotateSpeed = 0.0f;            // base turn of the emitter, degrees per second
-  int spawnCoinFrequency = 0;                // coins with every n-th ring
-  float enemy_bullet_speed = 0.0f;           // outward speed
+  float backgroundSpeed = 0.0f;     // growth of an expanding ring per second
+  float rotateSpeed = 0.0f;         // degrees per second of hold
+  float barrelRotateSpeed = 0.0f;   // base turn of the emitter, degrees per second
+  int spawnCoinFrequency = 0;       // coins with every n-th ring
+  float enemy_bullet_speed = 0.0f;  // outward speed
 
   void Fields(engine::FieldVisitor& v);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/config/EnemyKinds.h"
 
 namespace game {
 
@@ -27,81 +28,33 @@ void ConfigLevel::Fields(engine::FieldVisitor& v) {
   v("circleParams", circleParams);
 }
 
-namespace {
-EnemyData WithSpeed(float speed) {
-  EnemyData d;
-  d.speed = speed;
-  return d;
-}
-
-EnemyData Forced(const EnemyData& source, bool prop, bool persistent) {
-  EnemyData d = source.CopyData();
-  if (prop) d.isProp = true;
-  if (persistent) d.isPersistent = true;
-  return d;
-}
-
-EnemyData Shooting(const EnemyData& source, MainBulletType bullet, bool prop = false,
-                   bool persistent = false) {
-  EnemyData d = Forced(source, prop, persistent);
-  d.bulletType = bullet;
-  return d;
-}
-}  // namespace
-
 std::optional<EnemyData> ConfigLevel::GetEnemyData(EnemyType type) const {
-  const MainParams& m = mainParams;
-  switch (type) {
-    case EnemyType::CIRCLE_OBSTACLE:
-      return WithSpeed(circleParams.enemy_bullet_speed);
-    case EnemyType::DODGE_OBSTACLE:
-      return WithSpeed(dodgeParams.enemy_obstacle_speed);
-    case EnemyType::MIRROR_OBSTACLE:
-      return WithSpeed(mirrorParams.enemy_obstacle_speed);
-    case EnemyType::MAIN_CANNON:
-      return Forced(m.enemy_cannon_data, true, false);
-    case EnemyType::MAIN_CATAPULT:
-      return Shooting(m.enemy_catapult_data, MainBulletType::ENEMY_BULLET);
-    case EnemyType::MAIN_CHARGER:
-      return Shooting(m.enemy_charger_data, MainBulletType::CHARGER);
-    case EnemyType::MAIN_FIELDDOWN:
-      return Forced(m.enemy_fieldDown_data, true, false);
-    case EnemyType::MAIN_FIELDUP:
-      return Forced(m.enemy_fieldUp_data, true, false);
-    case EnemyType::MAIN_HEAVY:
-      return Shooting(m.enemy_heavy_data, MainBulletType::ENEMY_BULLET_SMALL);
-    case EnemyType::MAIN_LIGHT:
-      return Shooting(m.enemy_light_data, MainBulletType::ENEMY_BULLET_SMALL);
-    case EnemyType::MAIN_MEDIUM:
-      return Shooting(m.enemy_medium_data, MainBulletType::ENEMY_BULLET_SMALL);
-    case EnemyType::MAIN_PORTAL:
-      return Forced(m.enemy_portal_data, true, false);
-    case EnemyType::MAIN_REFLECTOR:
-      return Shooting(m.enemy_reflector_data, MainBulletType::ENEMY_BULLET_SMALL);
-    case EnemyType::MAIN_ROCK:
-      return Forced(m.enemy_rock_data, true, false);
-    case EnemyType::MAIN_RUBBER:
-      return Forced(m.enemy_rubber_data, true, false);
-    case EnemyType::MAIN_RUNE:
-      return Forced(m.enemy_rune_data, true, true);
-    case EnemyType::MAIN_SCOUT:
-      return m.enemy_scout_data.CopyData();
-    case EnemyType::MAIN_SPINNER:
-      return Shooting(m.enemy_spinner_data, MainBulletType::ENEMY_BULLET);
-    case EnemyType::MAIN_SPLITTER:
-      return Forced(m.enemy_splitter_data, true, false);
-    case EnemyType::MAIN_STAR:
-      return Shooting(m.enemy_star_data, MainBulletType::ENEMY_BULLET_SMALL, true);
-    case EnemyType::MAIN_STATIC:
-      return Shooting(m.enemy_static_data, MainBulletType::ENEMY_BULLET);
-    case EnemyType::MAIN_TELEPORTER:
-      return Shooting(m.enemy_teleporter_data, MainBulletType::TELEPORTER);
-    case EnemyType::MAIN_WALL:
-      return Forced(m.enemy_wall_data, true, false);
-    case EnemyType::MAIN_BOSS:
-      return Shooting(m.enemy_boss_data, MainBulletType::ENEMY_BULLET, true, true);
+  const EnemyKind* kind = FindEnemyKind(type);
+  if (!kind) return std::nullopt;
+  if (kind->obstacleSpeed) {
+    EnemyData d;
+    d.speed = kind->obstacleSpeed(*this);
+    return d;
   }
-  return std::nullopt;
+  EnemyData d = mainParams.Record(type).CopyData();
+  if (kind->prop) d.isProp = true;
+  if (kind->persistent) d.isPersistent = true;
+  if (kind->bullet) d.bulletType = *kind->bullet;
+  return d;
+}
+
+const PatternPacing& ConfigLevel::Pacing(StageType stage) const {
+  switch (stage) {
+    case StageType::DODGE:
+      return dodgeParams;
+    case StageType::MIRROR:
+      return mirrorParams;
+    case StageType::CIRCLE:
+      return circleParams;
+    case StageType::MAIN:
+      break;
+  }
+  return mainParams;
 }
 
 namespace {
@@ -136,34 +89,11 @@ void ConfigLevel::Validate(const std::string& source) const {
 
   // The bullet pools keep one stack per type, so a record naming no type would shoot nothing
   // the pools have.
-  const MainParams& m = mainParams;
-  const std::pair<const char*, const EnemyData*> records[] = {
-      {"enemy_scout_data", &m.enemy_scout_data},
-      {"enemy_light_data", &m.enemy_light_data},
-      {"enemy_medium_data", &m.enemy_medium_data},
-      {"enemy_teleporter_data", &m.enemy_teleporter_data},
-      {"enemy_reflector_data", &m.enemy_reflector_data},
-      {"enemy_spinner_data", &m.enemy_spinner_data},
-      {"enemy_heavy_data", &m.enemy_heavy_data},
-      {"enemy_static_data", &m.enemy_static_data},
-      {"enemy_catapult_data", &m.enemy_catapult_data},
-      {"enemy_charger_data", &m.enemy_charger_data},
-      {"enemy_cannon_data", &m.enemy_cannon_data},
-      {"enemy_splitter_data", &m.enemy_splitter_data},
-      {"enemy_portal_data", &m.enemy_portal_data},
-      {"enemy_rune_data", &m.enemy_rune_data},
-      {"enemy_boss_data", &m.enemy_boss_data},
-      {"enemy_fieldUp_data", &m.enemy_fieldUp_data},
-      {"enemy_fieldDown_data", &m.enemy_fieldDown_data},
-      {"enemy_rock_data", &m.enemy_rock_data},
-      {"enemy_wall_data", &m.enemy_wall_data},
-      {"enemy_star_data", &m.enemy_star_data},
-      {"enemy_rubber_data", &m.enemy_rubber_data},
-  };
-  for (const auto& [name, data] : records) {
-    int type = static_cast<int>(data->bulletType);
+  for (const EnemyKind& kind : EnemyKinds()) {
+    if (!kind.recordKey) continue;
+    int type = static_cast<int>(mainParams.Record(kind.type).bulletType);
     Require(type >= 0 && type < kMainBulletTypeCount, source,
-            std::string("/mainParams/") + name + "/bulletType",
+            std::string("/mainParams/") + kind.recordKey + "/bulletType",
             "expected a bullet type from 0 to " + std::to_string(kMainBulletTypeCount - 1));
   }
 

@@ -12,6 +12,7 @@
 #include "game/config/MirrorParams.h"
 #include "game/config/RuneParams.h"
 #include "game/config/ShipsParams.h"
+#include "game/config/StageType.h"
 #include "game/config/StyleParams.h"
 #include "game/config/UpgradeParams.h"
 
@@ -49,6 +50,8 @@ class ConfigLevel {
   // and bullet type their kind's code is written for, whatever the designer set. Empty for a
   // value outside EnemyType.
   std::optional<EnemyData> GetEnemyData(EnemyType type) const;
+  // The pattern pacing of a stage's params.
+  const PatternPacing& Pacing(StageType stage) const;
 
   // The run code divides by the intensity range, the sublevel count, the ship maxima and the
   // upgrade steps, indexes the experience list and the ship list, and indexes the bullet pools

@@ -5,10 +5,7 @@
 namespace game {
 
 void DodgeParams::Fields(engine::FieldVisitor& v) {
-  v("minPatternCount", minPatternCount);
-  v("maxPatternCount", maxPatternCount);
-  v("waitForEnemiesToStarPattern", waitForEnemiesToStarPattern);
-  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+  PatternPacing::Fields(v);
   v("spawnCoinFrequency", spawnCoinFrequency);
   v("backgroundSpeed", backgroundSpeed);
   v("enemy_obstacle_speed", enemy_obstacle_speed);

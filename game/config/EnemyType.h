@@ -2,8 +2,8 @@
 
 namespace game {
 
-// Every kind of enemy and prop on every stage. The value picks the kind's balance record
-// (ConfigLevel::GetEnemyData) and is what templates store, so the numbers are fixed.
+// Every kind of enemy and prop on every stage. The value picks the kind's row in EnemyKinds and
+// is what templates store, so the numbers are fixed.
 enum class EnemyType : int {
   CIRCLE_OBSTACLE = 0,
   DODGE_OBSTACLE = 1,
@@ -30,5 +30,7 @@ enum class EnemyType : int {
   MAIN_WALL = 22,
   MAIN_BOSS = 23,
 };
+// One past the last kind.
+inline constexpr int kEnemyTypeCount = 24;
 
 }  // namespace game

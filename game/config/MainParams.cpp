@@ -1,14 +1,12 @@
 #include "game/config/MainParams.h"
 
 #include "engine/data/FieldVisitor.h"
+#include "game/config/EnemyKinds.h"
 
 namespace game {
 
 void MainParams::Fields(engine::FieldVisitor& v) {
-  v("minPatternCount", minPatternCount);
-  v("maxPatternCount", maxPatternCount);
-  v("waitForEnemiesToStarPattern", waitForEnemiesToStarPattern);
-  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+  PatternPacing::Fields(v);
   v("backgroundSpeed", backgroundSpeed);
   v("shotChargeMaxTime", shotChargeMaxTime);
   v("ammoPerShot", ammoPerShot);
@@ -48,27 +46,8 @@ void MainParams::Fields(engine::FieldVisitor& v) {
   v("enemy_fieldUp_speedModifier", enemy_fieldUp_speedModifier);
   v("enemy_fieldDown_speedModifier", enemy_fieldDown_speedModifier);
   v("enemy_star_divisions", enemy_star_divisions);
-  v("enemy_scout_data", enemy_scout_data);
-  v("enemy_light_data", enemy_light_data);
-  v("enemy_medium_data", enemy_medium_data);
-  v("enemy_teleporter_data", enemy_teleporter_data);
-  v("enemy_reflector_data", enemy_reflector_data);
-  v("enemy_spinner_data", enemy_spinner_data);
-  v("enemy_heavy_data", enemy_heavy_data);
-  v("enemy_static_data", enemy_static_data);
-  v("enemy_catapult_data", enemy_catapult_data);
-  v("enemy_charger_data", enemy_charger_data);
-  v("enemy_cannon_data", enemy_cannon_data);
-  v("enemy_splitter_data", enemy_splitter_data);
-  v("enemy_portal_data", enemy_portal_data);
-  v("enemy_rune_data", enemy_rune_data);
-  v("enemy_boss_data", enemy_boss_data);
-  v("enemy_fieldUp_data", enemy_fieldUp_data);
-  v("enemy_fieldDown_data", enemy_fieldDown_data);
-  v("enemy_rock_data", enemy_rock_data);
-  v("enemy_wall_data", enemy_wall_data);
-  v("enemy_star_data", enemy_star_data);
-  v("enemy_rubber_data", enemy_rubber_data);
+  for (const EnemyKind& kind : EnemyKinds())
+    if (kind.recordKey) v(kind.recordKey, Record(kind.type));
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "game/config/EnemyData.h"
+#include "game/config/EnemyType.h"
+#include "game/config/PatternPacing.h"
 
 namespace engine {
 class FieldVisitor;
@@ -9,13 +14,9 @@ class FieldVisitor;
 namespace game {
 
 // The main stage: pattern pacing, ammo, charge and shield rules, every bullet, the per-kind
-// enemy values and the 21 balance records (read through ConfigLevel::GetEnemyData).
-class MainParams {
+// enemy values and the main kinds' balance records (read through ConfigLevel::GetEnemyData).
+class MainParams : public PatternPacing {
  public:
-  int minPatternCount = 0;
-  int maxPatternCount = 0;
-  bool waitForEnemiesToStarPattern = false;  // the next pattern waits until the field is clear
-  float waitTimeAfterEachPattern = 0.0f;     // seconds
   float backgroundSpeed = 0.0f;
   float shotChargeMaxTime = 0.0f;       // seconds
   float ammoPerShot = 0.0f;             // also the charge drain per second
@@ -55,27 +56,12 @@ class MainParams {
   float enemy_fieldUp_speedModifier = 0.0f;
   float enemy_fieldDown_speedModifier = 0.0f;
   float enemy_star_divisions = 0.0f;
-  EnemyData enemy_scout_data;
-  EnemyData enemy_light_data;
-  EnemyData enemy_medium_data;
-  EnemyData enemy_teleporter_data;
-  EnemyData enemy_reflector_data;
-  EnemyData enemy_spinner_data;
-  EnemyData enemy_heavy_data;
-  EnemyData enemy_static_data;
-  EnemyData enemy_catapult_data;
-  EnemyData enemy_charger_data;
-  EnemyData enemy_cannon_data;
-  EnemyData enemy_splitter_data;
-  EnemyData enemy_portal_data;
-  EnemyData enemy_rune_data;
-  EnemyData enemy_boss_data;
-  EnemyData enemy_fieldUp_data;
-  EnemyData enemy_fieldDown_data;
-  EnemyData enemy_rock_data;
-  EnemyData enemy_wall_data;
-  EnemyData enemy_star_data;
-  EnemyData enemy_rubber_data;
+  // The main kinds' balance records, indexed by EnemyType and stored under each kind's record
+  // key (EnemyKinds); the obstacles' slots stay unused.
+  std::array<EnemyData, kEnemyTypeCount> enemyRecords;
+
+  EnemyData& Record(EnemyType type) { return enemyRecords[static_cast<size_t>(type)]; }
+  const EnemyData& Record(EnemyType type) const { return enemyRecords[static_cast<size_t>(type)]; }
 
   void Fields(engine::FieldVisitor& v);
 };

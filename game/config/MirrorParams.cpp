@@ -5,10 +5,7 @@
 namespace game {
 
 void MirrorParams::Fields(engine::FieldVisitor& v) {
-  v("minPatternCount", minPatternCount);
-  v("maxPatternCount", maxPatternCount);
-  v("waitForEnemiesToStarPattern", waitForEnemiesToStarPattern);
-  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+  PatternPacing::Fields(v);
   v("spawnCoinFrequency", spawnCoinFrequency);
   v("backgroundSpeed", backgroundSpeed);
   v("expandSpeed", expandSpeed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/config/PatternPacing.h"
+
 namespace engine {
 class FieldVisitor;
 }  // namespace engine
@@ -7,13 +9,9 @@ class FieldVisitor;
 namespace game {
 
 // The mirror stage.
-class MirrorParams {
+class MirrorParams : public PatternPacing {
  public:
-  int minPatternCount = 0;
-  int maxPatternCount = 0;
-  bool waitForEnemiesToStarPattern = false;  // the next pattern waits until the field is clear
-  float waitTimeAfterEachPattern = 0.0f;     // seconds
-  int spawnCoinFrequency = 0;                // a coin with every n-th obstacle
+  int spawnCoinFrequency = 0;  // a coin with every n-th obstacle
   float backgroundSpeed = 0.0f;
   float expandSpeed = 0.0f;  // distance change per second of hold
   float maxDistance = 0.0f;

@@ -23,7 +23,7 @@ class StyleParams {
   int laser_expLevelNeeded = 0;
   engine::SpriteRef oneDimension_icon;
   TextRef oneDimension_description;
-  float oneDimension_extraMainPatterns = 0.0f;  // not read: the pattern rule fixes 1.5
+  float oneDimension_extraMainPatterns = 1.0f;  // factor on every visit's pattern count
   int oneDimension_expLevelNeeded = 0;
   engine::SpriteRef patient_icon;
   TextRef patient_description;

@@ -7,6 +7,7 @@
 #include "engine/data/ObjectLoader.h"
 #include "game/config/ConfigEnemies.h"
 #include "game/config/ConfigLoader.h"
+#include "game/config/EnemyKinds.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/MainEnemy.h"
 #include "game/flow/LevelHub.h"
@@ -55,8 +56,8 @@ void CopyPiecePattern(const EnemyBase& t, EnemyBase& e) {
 
 // Obstacles that are only whole: whatever the template shows, they come back complete.
 bool AlwaysAllPieces(EnemyType type) {
-  return type == EnemyType::MAIN_ROCK || type == EnemyType::MAIN_RUBBER ||
-         type == EnemyType::MAIN_STAR || type == EnemyType::MAIN_WALL;
+  const EnemyKind* kind = FindEnemyKind(type);
+  return kind && kind->alwaysWhole;
 }
 
 void SetMarkerX(engine::GameObject* marker, const engine::GameObject* templateMarker) {

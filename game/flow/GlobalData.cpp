@@ -6,6 +6,8 @@
 
 #include "base/audio/SoundManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataPaths.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/JsonFields.h"
 #include "engine/io/Preferences.h"
@@ -38,65 +40,105 @@ void TellTextLogic(TextLanguage language) {
 
 void SetMasterSound(bool on) { base::SoundManager::Instance()->EnableMaster(on, true); }
 
-// Drops the keys of stored that shape (a record as written by this build) does not have, at
-// every depth, so a record from a newer build still loads.
-void KeepKnownKeys(nlohmann::json& stored, const nlohmann::ordered_json& shape) {
-  if (!stored.is_object() || !shape.is_object()) return;
-  for (auto it = stored.begin(); it != stored.end();) {
-    auto known = shape.find(it.key());
-    if (known == shape.end()) {
-      it = stored.erase(it);
-    } else {
-      KeepKnownKeys(it.value(), *known);
-      ++it;
-    }
-  }
+// The ship list and experience levels of the hub's configuration; none in tests without one.
+const ConfigLevel* Config() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub ? hub->configLevel.get() : nullptr;
 }
 
 }  // namespace
 
-std::optional<GlobalData> GlobalData::Parse(const std::string& text, size_t shipCount) {
-  try {
-    nlohmann::json stored = engine::ParseJsonText(text, kPreferenceKey);
-    GlobalData shapeRecord;
-    engine::JsonWriter shape;
-    shapeRecord.Fields(shape);
-    KeepKnownKeys(stored, shape.result());
-
-    GlobalData record;
-    engine::JsonReader reader(stored, kPreferenceKey, "", nullptr);
-    record.Fields(reader);
-    reader.Finish();
-    int language = static_cast<int>(record.currentLanguage);
-    if (language < 0 || language >= kTextLanguageCount) return std::nullopt;
-    // An index past the ship list would crash every start; treat it like any damage.
-    if (record.selectedShip < 0 ||
-        (shipCount > 0 && static_cast<size_t>(record.selectedShip) >= shipCount))
-      return std::nullopt;
-    return record;
-  } catch (const std::exception&) {
+std::optional<GlobalData> GlobalData::Parse(const std::string& text, size_t shipCount,
+                                            std::vector<std::string>* problems) {
+  std::vector<std::string> local;
+  std::vector<std::string>& faults = problems ? *problems : local;
+  // A cut-off text still holds the fields before the cut.
+  std::string cut;
+  nlohmann::json stored = engine::ParseJsonPrefix(text, cut);
+  if (!cut.empty()) faults.push_back(cut);
+  if (!stored.is_object()) {
+    if (cut.empty()) faults.push_back("/: expected object");
     return std::nullopt;
   }
+
+  GlobalData record;
+  engine::JsonReader reader(stored, kPreferenceKey, "", nullptr);
+  reader.Salvage(&faults);
+  record.Fields(reader);
+  reader.Finish();
+  // Cut off before the language: the player's language is unknown, not English.
+  if (!cut.empty() && !stored.contains("currentLanguage"))
+    faults.push_back("/currentLanguage: cut off, read as 0");
+
+  auto fallBack = [&](const char* field, const std::string& why, auto& value, auto fallback) {
+    faults.push_back(std::string("/") + field + ": " + why + ", read as " +
+                     std::to_string(static_cast<int>(fallback)));
+    value = fallback;
+  };
+  auto notNegative = [&](const char* field, int& value) {
+    if (value < 0) fallBack(field, std::to_string(value) + " is below 0", value, 0);
+  };
+  notNegative("exp", record.exp);
+  notNegative("standardHighscore", record.standardHighscore);
+  notNegative("laserHighscore", record.laserHighscore);
+  notNegative("oneDimensionHighscore", record.oneDimensionHighscore);
+  notNegative("patientHighscore", record.patientHighscore);
+  notNegative("infiniteHighscore", record.infiniteHighscore);
+  int language = static_cast<int>(record.currentLanguage);
+  if (language < 0 || language >= kTextLanguageCount)
+    fallBack("currentLanguage", "no language " + std::to_string(language), record.currentLanguage,
+             TextLanguage::EN);
+  // An index past the ship list would crash every start.
+  if (record.selectedShip < 0 ||
+      (shipCount > 0 && static_cast<size_t>(record.selectedShip) >= shipCount))
+    fallBack("selectedShip", "no ship " + std::to_string(record.selectedShip), record.selectedShip,
+             0);
+  return record;
 }
 
 bool GlobalData::LoadGlobalData() {
-  LevelHub* hub = LevelHub::Instance();
-  size_t shipCount = hub && hub->configLevel ? hub->configLevel->shipParams.size() : 0;
+  const ConfigLevel* config = Config();
+  size_t shipCount = config ? config->shipParams.size() : 0;
+  std::optional<TextLanguage> device = LanguageFromDevice(engine::Application::systemLanguage());
   if (engine::Preferences::HasKey(kPreferenceKey)) {
-    if (std::optional<GlobalData> stored =
-            Parse(engine::Preferences::GetString(kPreferenceKey), shipCount)) {
+    std::vector<std::string> problems;
+    std::optional<GlobalData> stored =
+        Parse(engine::Preferences::GetString(kPreferenceKey), shipCount, &problems);
+    bool languageLost = false;
+    if (stored) {
       *this = *stored;
+      for (const std::string& p : problems)
+        languageLost |= p.compare(0, 17, "/currentLanguage:") == 0;
+      if (languageLost) currentLanguage = device.value_or(TextLanguage::EN);
+      // A ship the record's experience has not unlocked yet is no choice the player made.
+      if (config && static_cast<size_t>(selectedShip) < config->shipParams.size() &&
+          !config->game_expLevels.empty() &&
+          config->shipParams[static_cast<size_t>(selectedShip)].expLevelNeeded >
+              GetCurrentExpLevel()) {
+        problems.push_back("/selectedShip: ship " + std::to_string(selectedShip) +
+                           " is not unlocked yet, read as 0");
+        selectedShip = 0;
+      }
+    }
+    if (!problems.empty()) {
+      // Whatever could not be read stays on disk, beside the mended save.
+      for (const std::string& p : problems)
+        engine::Log::Error(std::string("saved ") + kPreferenceKey + ": " + p);
+      engine::Preferences::KeepStoredAside(std::string("the saved ") + kPreferenceKey +
+                                           " record is damaged");
+    }
+    if (stored) {
       if (!soundOn) SetMasterSound(false);
+      if (!problems.empty()) SaveGlobalData();
       TellTextLogic(currentLanguage);
-      return false;
+      return languageLost && !device.has_value();
     }
   }
 
-  // No record, or one we cannot trust: start over. The highscores are left as they are
+  // No record, or nothing of one left: start over. The highscores are left as they are
   // (0 in a new record).
   exp = 0;
   selectedShip = 0;
-  std::optional<TextLanguage> device = LanguageFromDevice(engine::Application::systemLanguage());
   currentLanguage = device.value_or(TextLanguage::EN);
   soundOn = true;
   gameFinished = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/flow/TextLanguage.h"
 #include "game/flow/TutorialData.h"
@@ -34,11 +35,13 @@ class GlobalData {
 
   void Fields(engine::FieldVisitor& v);
 
-  // Fills the record from the store, or, when there is no readable record, makes the default
-  // one (language from the device), saves it at once and so replaces whatever was unreadable.
-  // Either way the text logic gets the language. True when the device language has none of
-  // our translations: the level logic then opens the language panel first
-  // (pickInitialLanguage).
+  // Fills the record from the store, keeping every field that can be read: a damaged field
+  // falls back to its default (a language to the device's, a ship not unlocked yet to the
+  // first) with one logged error naming it, the stored table is kept aside before the mended
+  // record is saved. With no record at all, makes the default one (language from the device)
+  // and saves it. Either way the text logic gets the language. True when the language panel
+  // should open first (pickInitialLanguage): the device language has none of our translations
+  // and no stored language was read.
   bool LoadGlobalData();
   // Stores the record and writes the store to disk now.
   void SaveGlobalData();
@@ -56,12 +59,14 @@ class GlobalData {
   // when we have no translation for it (also plain or traditional Chinese, or no code).
   static std::optional<TextLanguage> LanguageFromDevice(const std::string& code);
 
-  // Reads a stored text. Empty when it is not a record this game could have written: bad or
-  // cut-off JSON, a wrong type, a language outside the six or a ship outside shipCount (not
-  // checked when 0).
-  // Keys it does not know are skipped (a newer build wrote them); keys it misses keep their
-  // defaults (an older build did not have them).
-  static std::optional<GlobalData> Parse(const std::string& text, size_t shipCount);
+  // Reads a stored text as far as it goes: the fields before a cut-off stand, a field of the
+  // wrong type keeps its default, a negative count becomes 0, a language outside the six EN
+  // and a ship outside shipCount (not checked when 0) the first. Keys it does not know are
+  // skipped (a newer build wrote them); keys it misses keep their defaults (an older build did
+  // not have them). Each fault goes to `problems` ("/exp: expected integer"). Empty only when
+  // the text holds no record at all.
+  static std::optional<GlobalData> Parse(const std::string& text, size_t shipCount,
+                                         std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace game

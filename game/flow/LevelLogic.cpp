@@ -23,6 +23,7 @@
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
 #include "game/ui/DamageAlert.h"
@@ -65,10 +66,14 @@ bool LevelLogic::IsPaused() {
 
 StageBase* LevelLogic::GetStage(StageType stageType) const {
   switch (stageType) {
-    case StageType::MAIN: return mainStage;
-    case StageType::DODGE: return dodgeStage;
-    case StageType::MIRROR: return mirrorStage;
-    case StageType::CIRCLE: return circleStage;
+    case StageType::MAIN:
+      return mainStage;
+    case StageType::DODGE:
+      return dodgeStage;
+    case StageType::MIRROR:
+      return mirrorStage;
+    case StageType::CIRCLE:
+      return circleStage;
   }
   return nullptr;
 }
@@ -79,8 +84,9 @@ void LevelLogic::Start() {
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
   SetActive(mainBackgroundOut, false);
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
     SetActive(BackgroundOf(stage), false);
   LevelHub* hub = LevelHub::Instance();
   if (hub && hub->uiLogic) hub->uiLogic->Init();
@@ -114,16 +120,20 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(2.0f);
 }
 
-void LevelLogic::Init(bool restart, bool firstGame) {
+void LevelLogic::BeginRun() {
   LevelHub* hub = LevelHub::Instance();
-  std::shared_ptr<MatchData> old = matchData;
   InitMatchData();
-
   currentStage = nullptr;
   ResetStages();
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
     hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
+}
+
+void LevelLogic::Init(bool restart, bool firstGame) {
+  LevelHub* hub = LevelHub::Instance();
+  std::shared_ptr<MatchData> old = matchData;
+  BeginRun();
 
   SwitchStage(StageType::MAIN);
 
@@ -150,6 +160,21 @@ void LevelLogic::Init(bool restart, bool firstGame) {
   base::StateManager::Instance()->Pause(false);
 }
 
+void LevelLogic::StartRunAt(int level, StageType stageType) {
+  BeginRun();
+  matchData->match_style = StyleType::STANDARD;
+  matchData->match_level = level;
+  // A run that got this far has played the first level.
+  if (level > 0 && matchData->tutorialData) matchData->tutorialData->firstLevelCompleted = true;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub->uiLogic) hub->uiLogic->ShowLevel();
+  SwitchStage(stageType);
+  // The main stage waits for a panel to start it; there is none on this way in. Side stages
+  // start themselves.
+  if (stageType == StageType::MAIN) currentStage->stageData->stageStarted = true;
+  base::StateManager::Instance()->Pause(false);
+}
+
 void LevelLogic::InitMatchData() {
   LevelHub* hub = LevelHub::Instance();
   auto match = std::make_shared<MatchData>();
@@ -163,8 +188,8 @@ void LevelLogic::InitMatchData() {
   matchData = match;
   UpdateShipData();
   HUDPanel* hud = hub && hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-  for (base::BaseCounterLabelUI* counter : {hud ? hud->coinCounter : nullptr,
-                                            hud ? hud->shopCoinCounter : nullptr}) {
+  for (base::BaseCounterLabelUI* counter :
+       {hud ? hud->coinCounter : nullptr, hud ? hud->shopCoinCounter : nullptr}) {
     if (!counter) continue;
     counter->count = 0;
     counter->showCount = 0;
@@ -173,7 +198,8 @@ void LevelLogic::InitMatchData() {
   match->ship_health = match->ship_maxHealth;
   match->ship_ammo = match->ship_maxAmmo;
   match->ship_shield = match->ship_maxShield;
-  match->tutorialData = globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
+  match->tutorialData =
+      globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
   if (config) match->match_speedFactor = config->game_startSpeedFactor;
   UpdateShipSprites();
 }
@@ -185,7 +211,8 @@ void LevelLogic::UpdateShipData() {
   MatchData& m = *matchData;
   m.ship_maxHealth = m.upgrade_maxHealth;
   m.ship_maxAmmo = config.upgradeParams.maxAmmo_percent * static_cast<float>(m.upgrade_maxAmmo);
-  m.ship_maxShield = config.upgradeParams.maxShield_percent * static_cast<float>(m.upgrade_maxShield);
+  m.ship_maxShield =
+      config.upgradeParams.maxShield_percent * static_cast<float>(m.upgrade_maxShield);
   m.ship_ammoRechargeRate = config.mainParams.ammoRechargeRate * m.ship_maxAmmo;
   m.ship_shieldRechargeRate = config.mainParams.shieldRechargeRate * m.ship_maxShield;
 }
@@ -193,29 +220,30 @@ void LevelLogic::UpdateShipData() {
 void LevelLogic::UpdateShipSprites() {
   LevelHub* hub = LevelHub::Instance();
   if (!hub || !hub->configLevel || !globalData) return;
-  const ShipsParams& params = hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+  const ShipsParams& params =
+      hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
   auto give = [&params](ShipBase* ship) {
     if (!ship) return;
     ship->healthySprite = params.healthySprite;
     ship->damagedSprite = params.damagedSprite;
     ship->veryDamagedSprite = params.veryDamagedSprite;
   };
-  ShipBase* mirrorPart2 = mirrorStage ? mirrorStage->part2 : nullptr;
   give(mainStage ? mainStage->ship : nullptr);
   give(dodgeStage ? dodgeStage->ship : nullptr);
   give(mirrorStage ? mirrorStage->part1 : nullptr);
-  give(mirrorPart2);
+  give(mirrorStage ? mirrorStage->part2 : nullptr);
   give(circleStage ? circleStage->ship : nullptr);
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
-    if (stage && stage->ship) stage->ship->UpdateSprite();
-  // The second mirror ship follows the first; refreshing it directly keeps both in step.
-  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship)) mirrorPart2->UpdateSprite();
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+    if (stage && stage->ship)
+      stage->ship->UpdateSprite();  // the mirror's first ship refreshes both
 }
 
 void LevelLogic::ResetStages() {
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(dodgeStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(dodgeStage)})
     if (stage) stage->ResetStage();
 }
 
@@ -248,15 +276,17 @@ void LevelLogic::NextMainStage() {
 
 void LevelLogic::ResetPatternTemplateCount() {
   // Only the group counters start over with a level; categories and templates last the run.
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
-                           static_cast<StageBase*>(dodgeStage), static_cast<StageBase*>(mirrorStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+        static_cast<StageBase*>(dodgeStage), static_cast<StageBase*>(mirrorStage)})
     if (stage && stage->stageData) stage->stageData->usedEnemyGroups.clear();
 }
 
 void LevelLogic::NextOtherStage() {
-  if (matchData && matchData->isTutorial && matchData->match_level == 0 && matchData->match_subLevel >= 0 &&
-      matchData->match_subLevel <= 2) {
-    static constexpr StageType kTutorialOrder[] = {StageType::CIRCLE, StageType::DODGE, StageType::MIRROR};
+  if (matchData && matchData->isTutorial && matchData->match_level == 0 &&
+      matchData->match_subLevel >= 0 && matchData->match_subLevel <= 2) {
+    static constexpr StageType kTutorialOrder[] = {StageType::CIRCLE, StageType::DODGE,
+                                                   StageType::MIRROR};
     SwitchStage(kTutorialOrder[matchData->match_subLevel]);
     return;
   }
@@ -270,7 +300,9 @@ void LevelLogic::Update() {
 }
 
 void LevelLogic::ReadKeyboard() {
-  if (!gameInitialized || IsPaused() || !currentStage || !currentStage->stageStarted() || !matchData) return;
+  if (!gameInitialized || IsPaused() || !currentStage || !currentStage->stageStarted() ||
+      !matchData)
+    return;
   const TutorialData* tutorial = matchData->tutorialData.get();
   const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
   const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
@@ -318,7 +350,8 @@ engine::Routine LevelLogic::FadeOutAndQuit() {
 }
 
 void LevelLogic::DevelopmentKeys() {
-  if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage) return;
+  if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage)
+    return;
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub ? hub->uiLogic : nullptr;
 
@@ -360,13 +393,14 @@ void LevelLogic::Screenshot(int scale) {
   const double t = engine::Time::realtimeSinceStartup();
   const int total = static_cast<int>(t);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d_%02d_%02d_f%d", total / 3600, (total / 60) % 60, total % 60,
-                engine::Time::frameCount());
+  std::snprintf(stamp, sizeof stamp, "%02d_%02d_%02d_f%d", total / 3600, (total / 60) % 60,
+                total % 60, engine::Time::frameCount());
   std::string dir = engine::Application::persistentDataPath();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const std::string path = dir + "Screenshot_" + stamp + "x" + std::to_string(scale) + ".png";
   std::string error;
-  if (!render->Screenshot(path, scale, error)) engine::Log::Error("Screenshot not written: " + error);
+  if (!render->Screenshot(path, scale, error))
+    engine::Log::Error("Screenshot not written: " + error);
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@ class MainShip : public ShipBase {
   engine::GameObject* charging2VFX = nullptr;  // once the charge is full
   // Carries the trigger tagged "Shield": the shield protects exactly while this is active.
   engine::GameObject* shield = nullptr;
-  engine::GameObject* extraShield = nullptr;  // while the extra shield rune is ready
+  engine::GameObject* extraShield = nullptr;               // while the extra shield rune is ready
   engine::SpriteRenderer* shieldSpriteRenderer = nullptr;  // its alpha shows the energy left
-  engine::GameObject* shieldCue = nullptr;  // shown for the duration of a main stage
+  engine::GameObject* shieldCue = nullptr;                 // shown for the duration of a main stage
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -26,6 +26,9 @@ class MainShip : public ShipBase {
   void HideShieldEffect();
   void ShowChargingEffect(bool charged);
   void HideChargingEffect();
+
+ protected:
+  bool Banks() const override { return false; }
 };
 
 }  // namespace game

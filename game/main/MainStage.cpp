@@ -77,21 +77,12 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configLevel && stageData) {
-    const MainParams& params = hub->configLevel->mainParams;
-    stageData->waitForEnemiesToStartPattern = params.waitForEnemiesToStarPattern;
-    stageData->waitTimeAfterEachPattern = params.waitTimeAfterEachPattern;
-  }
   charging = false;
   protecting = false;
   chargingTime = 0.0f;
   ammoRechargeCooldown = 0.0f;
   shieldRechargeCooldown = 0.0f;
   // extraShieldCooldown carries over between sublevels; only a new run resets it.
-
-  if (hub && hub->configAudio)
-    base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
 
   if (mainShip) {
     mainShip->HideChargingEffect();
@@ -102,21 +93,118 @@ void MainStage::InitStage() {
   StartRoutine(ShowUpgradePanel());
 }
 
+base::BaseAudioElement* MainStage::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
+}
+
 engine::Routine MainStage::ShowUpgradePanel() {
   const MatchData* match = Match();
   if (!match) co_return;
   const int level = match->match_level;
   const int subLevel = match->match_subLevel;
+  // A stage already started (the designer's start goes straight in) opens neither panel.
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowRunePanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowRunePanel();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowShopPanel();
+    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowShopPanel();
   }
   // The very first sublevel of a run opens nothing.
+}
+
+// The main stage is started from outside: the run start, the style panel, the rune panel or
+// the shop.
+bool MainStage::StartsItself() const { return false; }
+
+void MainStage::NextStage() {
+  CleanStage();
+  LevelHub* hub = LevelHub::Instance();
+  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  MatchData* match = Match();
+  if (!logic || !match || !hub->configLevel) return;
+  const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
+  if (lastSubLevel || match->match_style == StyleType::ONEDIMENSION) {
+    // The level-change playout of the main background joins here together with the
+    // backgrounds. A one-dimension run passing between sublevels of one level stays silent.
+    if (lastSubLevel) Play(&ConfigAudio::stageSwitch);
+    logic->NextMainStage();
+  } else {
+    logic->NextOtherStage();
+    Play(&ConfigAudio::stageSwitch);
+  }
+}
+
+// Plays the steps of the main stage that the run has not completed, in their fixed order.
+// Stopping the wave routine (cleaning, a forced end, quitting) cuts a step short before it
+// completes, so its flag stays clear and the step plays again at the next start of the stage.
+engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
+  LevelHub* hub = LevelHub::Instance();
+  const MatchData* match = Match();
+  if (!tutorial.stageMainHoldCompleted) {
+    ShowTutorialStep(TutorialStep::MAIN_HOLD);
+    co_await engine::Wait(8.0f);
+    CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainShootCompleted) {
+    ShowTutorialStep(TutorialStep::MAIN_SHOOT);
+    co_await SpawnTutorialPattern(EnemyPatternFilter::SHOOT_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainShootCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainShieldCompleted) {
+    ShowTutorialStep(TutorialStep::MAIN_SHIELD);
+    co_await SpawnTutorialPattern(EnemyPatternFilter::SHIELD_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainShieldCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  if (!tutorial.stageMainBarsCompleted) {
+    ShowTutorialStep(TutorialStep::MAIN_BARS);
+    co_await engine::Wait(8.0f);
+    CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
+    co_await engine::Wait(1.0f);
+  }
+  const int lastSubLevel =
+      hub && hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
+  if (!tutorial.stageMainChargeCompleted && match && match->match_subLevel == lastSubLevel) {
+    ShowTutorialStep(TutorialStep::MAIN_CHARGE);
+    co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
+    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
+    CompleteTutorialStep(&TutorialData::stageMainChargeCompleted);
+    RemoveActiveProps(true);
+    co_await engine::Wait(1.0f);
+  }
+  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+}
+
+// The first three sublevels open with the level caption; the last one queues the level's rune.
+engine::Routine MainStage::OpenVisit(bool& drawPatterns) {
+  co_await OpenMainVisit(*this, drawPatterns);
+}
+
+engine::Routine MainStage::OpenMainVisit(StageBase& stage, bool& drawPatterns) {
+  LevelHub* hub = LevelHub::Instance();
+  const MatchData* match = Match();
+  if (!hub || !match || !stage.stageData) co_return;
+  if (match->match_subLevel <= 2) {
+    HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
+    if (hud) hud->ShowLevelText();
+    co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
+    if (hud) hud->HideLevelText();
+  } else {
+    const size_t queued = stage.stageData->enemiesToAdd.size();
+    stage.SpawnRune();
+    // Without a rune nothing could end the endless fill stream, so the rune sublevel then
+    // draws no fill pattern: the visit is over at once and the wrap-up moves the run on, as
+    // after a cleared stage. The pattern check of the build makes this a fallback only.
+    if (stage.stageData->enemiesToAdd.size() == queued) drawPatterns = false;
+  }
 }
 
 void MainStage::Update() {

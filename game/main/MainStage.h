@@ -23,10 +23,12 @@ class MainStage : public StageBase {
   void Fields(engine::FieldVisitor& v) override;
 
   void ResetStage() override;
+  void NextStage() override;
   void InitStage() override;
   void Update() override;
   void EndStage() override;
   void CleanStage() override;
+  base::BaseAudioElement* StageSong() override;
   void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
                   std::vector<EnemyBase*>& spawned) override;
   void PressLeft() override;
@@ -40,6 +42,13 @@ class MainStage : public StageBase {
   void UpdateAmmo();
   void UpdateShield();
   engine::Routine ShowUpgradePanel();
+  // The main stage's opening of a visit, for this stage or a stand-in of it.
+  static engine::Routine OpenMainVisit(StageBase& stage, bool& drawPatterns);
+
+ protected:
+  bool StartsItself() const override;
+  engine::Routine PlayTutorialSteps(TutorialData& tutorial) override;
+  engine::Routine OpenVisit(bool& drawPatterns) override;
 };
 
 }  // namespace game

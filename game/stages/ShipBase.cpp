@@ -19,7 +19,6 @@
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/ParticlesLogic.h"
-#include "game/side/mirror/MirrorStage.h"
 #include "game/stages/StageBase.h"
 
 namespace game {
@@ -145,14 +144,7 @@ float ShipBase::BankTarget() const {
   const bool left = stage->stageData->leftPressed;
   const bool right = stage->stageData->rightPressed;
   if (left == right) return 0.0f;
-  float t = right ? -1.0f : 1.0f;
-  // The mirror stage's first ship leans the other way, so the pair opens and closes like a
-  // reflection.
-  if (stage->stageType == StageType::MIRROR) {
-    const auto* mirror = static_cast<const MirrorStage*>(stage);
-    if (mirror->part1 == this) t = -t;
-  }
-  return t;
+  return (right ? -1.0f : 1.0f) * stage->BankDirection(*this);
 }
 
 void ShipBase::UpdateGlide() {
@@ -167,7 +159,7 @@ void ShipBase::UpdateGlide() {
   StepWave(tiltWave, tiltWaveUp, dt * random.value());
   StepWave(glideWave, glideWaveLeft, dt * random.value());
 
-  if (stage && stage->stageType != StageType::MAIN) {
+  if (stage && Banks()) {
     const float target = BankTarget() * kBankDegrees;
     const float maxStep = dt * kBankSpeed;
     const float gap = target - rotZ;

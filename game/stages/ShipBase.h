@@ -70,6 +70,8 @@ class ShipBase : public engine::Component {
   // One effect: the particle template at the ship's root with two colours, then its sound.
   void ShowEffect(engine::GameObject* particleTemplate, glm::vec4 c1, glm::vec4 c2,
                   base::BaseAudioElement* sound);
+  // Whether the ship banks towards the button held; the main stage's ship sits level.
+  virtual bool Banks() const { return true; }
   // The bank the buttons of the ship's stage ask for: -1, 0 or 1 (right held banks to -1).
   float BankTarget() const;
 };

@@ -13,9 +13,9 @@
 #include "game/config/ConfigUI.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
-#include "game/flow/GlobalData.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/Rounding.h"
 #include "game/flow/TutorialData.h"
@@ -23,8 +23,8 @@
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
 #include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 #include "game/ui/TutorialPanel.h"
+#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ MatchData* Match() {
 
 void PlayStageSwitch() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  if (hub && hub->configAudio)
+    base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -90,11 +91,23 @@ void StageBase::InitStage() {
 
   gameObject()->SetActive(true);
 
+  if (hub && hub->configLevel && stageData) {
+    const PatternPacing& pacing = hub->configLevel->Pacing(stageType);
+    stageData->waitForEnemiesToStartPattern = pacing.waitForEnemiesToStartPattern;
+    stageData->waitTimeAfterEachPattern = pacing.waitTimeAfterEachPattern;
+  }
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
   if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (base::BaseAudioElement* song = StageSong())
+    base::SoundManager::Instance()->PlayMusic(song, false);
 
   StartRoutine(UpdateWaves());
+}
+
+base::BaseAudioElement* StageBase::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub && hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
 }
 
 void StageBase::EndStage() {
@@ -108,28 +121,13 @@ void StageBase::EndStage() {
   }
 }
 
+// A side stage always hands back to the main stage.
 void StageBase::NextStage() {
   CleanStage();
   LevelLogic* logic = Logic();
-  MatchData* match = Match();
-  LevelHub* hub = LevelHub::Instance();
-  if (!logic || !match || !hub || !hub->configLevel) return;
-
-  if (stageType != StageType::MAIN) {
-    logic->NextMainStage();
-    PlayStageSwitch();
-    return;
-  }
-  const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
-  if (lastSubLevel || match->match_style == StyleType::ONEDIMENSION) {
-    // The level-change playout of the main background joins here together with the
-    // backgrounds. A one-dimension run passing between sublevels of one level stays silent.
-    if (lastSubLevel) PlayStageSwitch();
-    logic->NextMainStage();
-  } else {
-    logic->NextOtherStage();
-    PlayStageSwitch();
-  }
+  if (!logic) return;
+  logic->NextMainStage();
+  PlayStageSwitch();
 }
 
 void StageBase::CleanStage() {
@@ -140,6 +138,8 @@ void StageBase::CleanStage() {
   if (stageData) {
     stageData->totalCoins = 0;
     stageData->spawnedEnemies = 0;
+    stageData->coinsTaken = 0;
+    stageData->piecesHit = 0;
     stageData->leftPressed = false;
     stageData->rightPressed = false;
     stageData->leftUsed = false;
@@ -192,9 +192,7 @@ engine::Routine StageBase::UpdateWaves() {
 
 engine::Routine StageBase::WaitToStartWave() {
   co_await engine::Wait(1.5f);
-  // The main stage is started from outside: the run start, the style panel, the rune panel
-  // or the shop.
-  if (stageType != StageType::MAIN) stageData->stageStarted = true;
+  if (StartsItself()) stageData->stageStarted = true;
   while (!stageData->stageStarted) co_await engine::Wait(0.1f);
   LevelHub* hub = LevelHub::Instance();
   if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
@@ -207,66 +205,20 @@ engine::Routine StageBase::WaitToStartWave() {
 engine::Routine StageBase::ShowTutorials() {
   // Every start begins with an empty spawn queue, tutorial or not.
   stageData->enemiesToAdd.clear();
-  LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !match || !match->tutorialData) co_return;
-  TutorialData& tutorial = *match->tutorialData;
-  TutorialPanel* panel = hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
+  if (!match || !match->tutorialData) co_return;
+  co_await PlayTutorialSteps(*match->tutorialData);
+}
 
-  if (stageType != StageType::MAIN) {
-    bool TutorialData::*flag = nullptr;
-    if (stageType == StageType::CIRCLE) flag = &TutorialData::stageCircleCompleted;
-    if (stageType == StageType::DODGE) flag = &TutorialData::stageDodgeCompleted;
-    if (stageType == StageType::MIRROR) flag = &TutorialData::stageMirrorCompleted;
-    if (!flag || tutorial.*flag) co_return;
-    if (panel) {
-      if (stageType == StageType::CIRCLE) panel->ShowCirclePanel();
-      if (stageType == StageType::DODGE) panel->ShowDodgePanel();
-      if (stageType == StageType::MIRROR) panel->ShowMirrorPanel();
-    }
-    co_await engine::Wait(hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
-    // Presses since the stage was cleaned count, those of its first half second included.
-    while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
-    CompleteTutorialStep(flag);
-    co_return;
-  }
-
-  if (!tutorial.stageMainHoldCompleted) {
-    if (panel) panel->ShowMainHoldPanel();
-    co_await engine::Wait(8.0f);
-    CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
-    co_await engine::Wait(1.0f);
-  }
-  if (!tutorial.stageMainShootCompleted) {
-    if (panel) panel->ShowMainShootPanel();
-    co_await SpawnTutorialPattern(EnemyPatternFilter::SHOOT_TUTORIAL);
-    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
-    CompleteTutorialStep(&TutorialData::stageMainShootCompleted);
-    co_await engine::Wait(1.0f);
-  }
-  if (!tutorial.stageMainShieldCompleted) {
-    if (panel) panel->ShowMainShieldPanel();
-    co_await SpawnTutorialPattern(EnemyPatternFilter::SHIELD_TUTORIAL);
-    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
-    CompleteTutorialStep(&TutorialData::stageMainShieldCompleted);
-    co_await engine::Wait(1.0f);
-  }
-  if (!tutorial.stageMainBarsCompleted) {
-    if (panel) panel->ShowMainBarsPanel();
-    co_await engine::Wait(8.0f);
-    CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
-    co_await engine::Wait(1.0f);
-  }
-  const int lastSubLevel = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
-  if (!tutorial.stageMainChargeCompleted && match->match_subLevel == lastSubLevel) {
-    if (panel) panel->ShowMainChargePanel();
-    co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
-    while (!stageData->activeEnemies.empty()) co_await engine::Wait(0.1f);
-    CompleteTutorialStep(&TutorialData::stageMainChargeCompleted);
-    RemoveActiveProps(true);
-    co_await engine::Wait(1.0f);
-  }
-  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+engine::Routine StageBase::PlayTutorialSteps(TutorialData& tutorial) {
+  const auto flag = TutorialFlag();
+  if (!flag || tutorial.*flag) co_return;
+  ShowTutorialStep(TutorialOverlay());
+  LevelHub* hub = LevelHub::Instance();
+  co_await engine::Wait(hub && hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
+  // Presses since the stage was cleaned count, those of its first half second included.
+  while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
+  CompleteTutorialStep(flag);
 }
 
 // A pattern list without a pattern for the filter is a data slip: the step then has no enemy
@@ -288,6 +240,38 @@ void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
   }
   LevelHub* hub = LevelHub::Instance();
   if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+}
+
+void StageBase::ShowTutorialStep(TutorialStep step) {
+  LevelHub* hub = LevelHub::Instance();
+  TutorialPanel* panel = hub && hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
+  if (!panel) return;
+  switch (step) {
+    case TutorialStep::MAIN_HOLD:
+      panel->ShowMainHoldPanel();
+      break;
+    case TutorialStep::MAIN_SHOOT:
+      panel->ShowMainShootPanel();
+      break;
+    case TutorialStep::MAIN_SHIELD:
+      panel->ShowMainShieldPanel();
+      break;
+    case TutorialStep::MAIN_BARS:
+      panel->ShowMainBarsPanel();
+      break;
+    case TutorialStep::MAIN_CHARGE:
+      panel->ShowMainChargePanel();
+      break;
+    case TutorialStep::DODGE:
+      panel->ShowDodgePanel();
+      break;
+    case TutorialStep::MIRROR:
+      panel->ShowMirrorPanel();
+      break;
+    case TutorialStep::CIRCLE:
+      panel->ShowCirclePanel();
+      break;
+  }
 }
 
 namespace {
@@ -396,33 +380,16 @@ int StageBase::GetPatternCount(int intensity) const {
   LevelHub* hub = LevelHub::Instance();
   if (!hub || !hub->configLevel) return 0;
   const ConfigLevel& config = *hub->configLevel;
-  int minCount = 0, maxCount = 0;
-  switch (stageType) {
-    case StageType::MAIN:
-      minCount = config.mainParams.minPatternCount;
-      maxCount = config.mainParams.maxPatternCount;
-      break;
-    case StageType::DODGE:
-      minCount = config.dodgeParams.minPatternCount;
-      maxCount = config.dodgeParams.maxPatternCount;
-      break;
-    case StageType::MIRROR:
-      minCount = config.mirrorParams.minPatternCount;
-      maxCount = config.mirrorParams.maxPatternCount;
-      break;
-    case StageType::CIRCLE:
-      minCount = config.circleParams.minPatternCount;
-      maxCount = config.circleParams.maxPatternCount;
-      break;
-  }
+  const PatternPacing& pacing = config.Pacing(stageType);
+  const int minCount = pacing.minPatternCount, maxCount = pacing.maxPatternCount;
   // Rounded, the share of the maximum intensity is 0 up to one half and 1 above: a step.
   const float share = static_cast<float>(intensity) / static_cast<float>(config.game_maxIntensity);
   const double t = std::clamp(Rounding::HalfEven(share), 0.0, 1.0);
   int count = Rounding::HalfEvenInt(minCount + (maxCount - minCount) * t);
   const MatchData* match = Match();
-  // The fixed factor of the design; oneDimension_extraMainPatterns is not read.
   if (match && match->match_style == StyleType::ONEDIMENSION)
-    count = Rounding::HalfEvenInt(count * 1.5);
+    count = Rounding::HalfEvenInt(
+        count * static_cast<double>(config.styleParams.oneDimension_extraMainPatterns));
   if (match && match->match_subLevel == kRuneSubLevel) return 100;
   return count;
 }
@@ -438,26 +405,12 @@ engine::Routine StageBase::SpawnEnemies() {
   const int intensity = match->match_intensity;
   const bool runeSubLevel = match->match_subLevel == kRuneSubLevel;
   const RuneSubLevelFilters filters = FiltersOf(*match);
-  bool noRune = false;
-  if (stageType == StageType::MAIN) {
-    if (match->match_subLevel <= 2) {
-      HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-      if (hud) hud->ShowLevelText();
-      co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
-      if (hud) hud->HideLevelText();
-    } else {
-      const size_t queued = stageData->enemiesToAdd.size();
-      SpawnRune();
-      // Without a rune nothing could end the endless fill stream, so the rune sublevel then
-      // draws no fill pattern: the visit is over at once and the wrap-up moves the run on,
-      // as after a cleared stage. The pattern check of the build makes this a fallback only.
-      noRune = stageData->enemiesToAdd.size() == queued;
-    }
-  }
+  bool drawPatterns = true;
+  co_await OpenVisit(drawPatterns);
 
   std::vector<const EnemyPattern*> visit;
   stageData->totalCoins = 0;
-  const int count = noRune ? 0 : GetPatternCount(intensity);
+  const int count = drawPatterns ? GetPatternCount(intensity) : 0;
   for (int i = 0; i < count; ++i) {
     const EnemyPattern* pattern =
         runeSubLevel ? GetEnemyPattern(0, filters.fill)
@@ -526,6 +479,8 @@ void StageBase::SpawnRune() {
   // Rune coins stay out of totalCoins: the rune ends the level instead of paying.
   if (rune) QueueGroups(*list, *rune, false, 0, true, stageData->enemiesToAdd);
 }
+
+engine::Routine StageBase::OpenVisit(bool& /*drawPatterns*/) { co_return; }
 
 void StageBase::SpawnEnemy(EnemyBase* /*enemyBase*/, const EnemyPath* /*path*/,
                            bool /*infiniteLoop*/, int /*value*/,

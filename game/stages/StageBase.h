@@ -5,10 +5,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/config/StageType.h"
 #include "game/stages/EnemyPatternFilter.h"
 #include "game/stages/EnemyPatternListRef.h"
 #include "game/stages/StageData.h"
-#include "game/stages/StageType.h"
+#include "game/stages/TutorialStep.h"
+
+namespace base {
+class BaseAudioElement;
+}
 
 namespace engine {
 class ParticleSystem;
@@ -29,7 +34,8 @@ class TutorialData;
 // whole play scene and is only switched on while it is current, so its record and usage
 // counters last the run.
 //
-// Overrides call the base operation and add their own work around it.
+// Overrides call the base operation and add their own work around it. What a stage does its
+// own way it says through the hooks below; the base never asks which stage it is.
 class StageBase : public engine::Component {
  public:
   StageType stageType = StageType::MAIN;
@@ -70,6 +76,9 @@ class StageBase : public engine::Component {
   // stage spawns its own way; the base has no field to put an enemy on and spawns none.
   virtual void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
                           std::vector<EnemyBase*>& spawned);
+  // The music the stage starts with; the side stages share theirs, so moving between them
+  // leaves it running.
+  virtual base::BaseAudioElement* StageSong();
   virtual void PressLeft();
   virtual void PressRight();
   virtual void HoldLeft() {}
@@ -92,6 +101,9 @@ class StageBase : public engine::Component {
 
   bool stageStarted() const { return stageData && stageData->stageStarted; }
 
+  // +1, or -1 for a ship of this stage that banks against the buttons.
+  virtual float BankDirection(const ShipBase& /*ship*/) const { return 1.0f; }
+
  private:
   // Handed to SpawnEnemy, kept for its capacity.
   std::vector<EnemyBase*> spawned_;
@@ -101,6 +113,21 @@ class StageBase : public engine::Component {
   // Runs the tutorial pattern of a filter until all of its enemies are spawned.
   virtual engine::Routine SpawnTutorialPattern(EnemyPatternFilter filter);
   void CompleteTutorialStep(bool TutorialData::*flag);
+  // The tutorial steps of this stage that the run has not completed.
+  virtual engine::Routine PlayTutorialSteps(TutorialData& tutorial);
+  // Brings up one tutorial overlay.
+  void ShowTutorialStep(TutorialStep step);
+
+  // Hooks of the variants.
+  // Whether the stage starts its waves itself, a second and a half after it comes up.
+  virtual bool StartsItself() const { return true; }
+  // The stage's one tutorial step: its flag in the tutorial records (none: no step) and its
+  // overlay. A stage with more steps overrides PlayTutorialSteps instead.
+  virtual bool TutorialData::*TutorialFlag() const { return nullptr; }
+  virtual TutorialStep TutorialOverlay() const { return TutorialStep::DODGE; }
+  // Work of a visit before its patterns are drawn; clears drawPatterns when the visit must
+  // draw none.
+  virtual engine::Routine OpenVisit(bool& drawPatterns);
 };
 
 }  // namespace game

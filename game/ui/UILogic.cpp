@@ -1,5 +1,6 @@
 #include "game/ui/UILogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/utilities/BaseUtility.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/config/ConfigUI.h"
 #include "game/flow/LevelHub.h"
 #include "game/ui/GameOverPanel.h"
@@ -92,7 +94,7 @@ void UILogic::InitWrapperSize() {
   else
     cam->orthographicSize = designHalf;
 
-  base::BaseUtility::ResizeSafeAreaWrapper(canvas->gameObject(), wrapperRect, 1.0f);
+  FitWrapper(ui);
 
   const float h = cam->orthographicSize;
   const float a = cam->aspect();
@@ -114,6 +116,39 @@ void UILogic::InitWrapperSize() {
   if (circleTransition) circleTransition->transform().SetLocalScale({k, k, 1.0f});
 }
 
+void UILogic::FitWrapper(const ConfigUI& ui) {
+  fittedScreen_ = engine::Screen::size();
+  fittedSafeArea_ = engine::Screen::safeArea();
+  const glm::vec2 screen(fittedScreen_);
+  // On a screen wider than the design the world shows past the design's sides, but the panels
+  // and the two buttons belong over the playfield: the wrapper keeps to the column that shows
+  // the design width.
+  const float designAspect =
+      ui.screenHeight > 0.0f ? ui.screenWidth / ui.screenHeight : kDesignAspect;
+  const float columnWidth = std::min(screen.x, screen.y * designAspect);
+  const engine::Rect column((screen.x - columnWidth) * 0.5f, 0.0f, columnWidth, screen.y);
+  const engine::Rect& safe = fittedSafeArea_;
+  const float xMin = std::max(safe.xMin(), column.xMin());
+  const float xMax = std::min(safe.xMax(), column.xMax());
+  const float yMin = std::max(safe.yMin(), column.yMin());
+  const float yMax = std::min(safe.yMax(), column.yMax());
+  if (xMax <= xMin || yMax <= yMin || screen.y <= 0.0f) return;
+  const engine::Rect area(xMin, yMin, xMax - xMin, yMax - yMin);
+  // Scaled by its share of the height alone, a narrowed wrapper would hold less than the
+  // reference width that every layout is made for: shrink it further until it does.
+  const float shareOfHeight = area.height / screen.y;
+  const float widthInUnits = area.width / canvas->scaleFactor();
+  const float scale =
+      std::min(1.0f, widthInUnits / (canvas->referenceResolution.x * shareOfHeight));
+  base::BaseUtility::ResizeSafeAreaWrapper(canvas->gameObject(), wrapperRect, scale, area);
+}
+
+void UILogic::Update() {
+  // A resize, a fullscreen switch or a moved notch: fit again at once, whatever is on show.
+  if (engine::Screen::size() != fittedScreen_ || engine::Screen::safeArea() != fittedSafeArea_)
+    InitWrapperSize();
+}
+
 void UILogic::ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory) {
   if (gameOverPanel) gameOverPanel->Show(shown == gameOverPanel, victory);
   if (hudPanel) hudPanel->Show(shown == hudPanel);
@@ -125,7 +160,8 @@ void UILogic::ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory) {
   if (stylePanel) stylePanel->Show(shown == stylePanel);
   if (settingsPanel) settingsPanel->Show(shown == settingsPanel);
   if (languagePanel) languagePanel->Show(shown == languagePanel);
-  if (hideTutorial && tutorialPanel) tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
+  if (hideTutorial && tutorialPanel)
+    tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
 }
 
 void UILogic::ShowLevel() {
@@ -153,8 +189,8 @@ bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
   LevelHub* hub = LevelHub::Instance();
   if (!hub || !hub->configUI) return false;
   const ConfigUI& ui = *hub->configUI;
-  return pos.x < ui.screenOutsideMinX || pos.y < ui.screenOutsideMinY || pos.x > ui.screenOutsideMaxX ||
-         pos.y > ui.screenOutsideMaxY;
+  return pos.x < ui.screenOutsideMinX || pos.y < ui.screenOutsideMinY ||
+         pos.x > ui.screenOutsideMaxX || pos.y > ui.screenOutsideMaxY;
 }
 
 bool UILogic::IsOutsideSafeArea(glm::vec3 pos) const {

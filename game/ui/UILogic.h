@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Camera;
@@ -24,6 +25,7 @@ class ShopPanel;
 class StylePanel;
 class TutorialPanel;
 class UIPanel;
+class ConfigUI;
 
 // The one UI controller of the play scene. It fits the camera and the UI to the device screen,
 // puts the UI wrapper on the safe area, decides which panel is up (every show operation shows
@@ -55,6 +57,8 @@ class UILogic : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
   // The covers that hide the scene while it starts.
   void Awake() override;
+  // Fits again whenever the screen or its safe area changes.
+  void Update() override;
 
   void Init();
   void InitWrapperSize();
@@ -79,6 +83,10 @@ class UILogic : public engine::Component {
   // Shows `shown` (null: none) and hides the other ten in the fixed order, then the tutorial
   // panel when hideTutorial.
   void ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory);
+  void FitWrapper(const ConfigUI& ui);
+
+  glm::ivec2 fittedScreen_{0};
+  engine::Rect fittedSafeArea_;
 };
 
 }  // namespace game

@@ -3,8 +3,11 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -223,7 +226,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public TempFolder, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedFile, ReadsAsEmptyWithOneErrorAndIsReplacedOnSave) {
+TEST_P(DamagedFile, IsKeptAsideWithOneErrorBeforeAFreshSave) {
   fs::path path = root_ / "prefs.json";
   WriteFile(path, GetParam().content);
   FilePreferenceBackend backend(root_.string());
@@ -235,10 +238,14 @@ TEST_P(DamagedFile, ReadsAsEmptyWithOneErrorAndIsReplacedOnSave) {
     EXPECT_EQ(ErrorCount(), 1);
     EXPECT_EQ(Log::Lines().size(), 1u);
     EXPECT_NE(LastError().find(path.string()), std::string::npos) << LastError();
+    EXPECT_NE(LastError().find("prefs.json.damaged-1"), std::string::npos) << LastError();
     EXPECT_EQ(LastError().find('\n'), std::string::npos) << LastError();
+    EXPECT_TRUE(store.canSave());
     store.SetString("save", "new");
     ASSERT_TRUE(store.Save());
   }
+  // The damaged file is still there, byte for byte, beside the new save.
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.damaged-1"), GetParam().content);
   EXPECT_EQ(FileTable(path), (Table{{"save", "new"}}));
   PreferenceStore reread(backend);
   EXPECT_EQ(reread.GetString("save"), "new");
@@ -264,13 +271,139 @@ INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFile, ::testing::ValuesIn(kDamaged),
                            return std::string(info.param.name);
                          });
 
-TEST_F(FilePreferences, UnreadableFileReadsAsEmptyWithOneError) {
-  fs::create_directories(root_ / "prefs.json");
+TEST_F(FilePreferences, AFileThatCannotBeReadIsNeverSavedOver) {
+  // A folder where the save should be stands in for a file the player cannot read now (no
+  // permission, a failing disk): it may be readable again tomorrow, so nothing replaces it.
+  fs::create_directories(root_ / "prefs.json" / "inside");
   FilePreferenceBackend backend(root_.string());
   PreferenceStore store(backend);
   EXPECT_EQ(store.GetString("save", "fresh"), "fresh");
   EXPECT_EQ(ErrorCount(), 1);
   EXPECT_NE(LastError().find(backend.path()), std::string::npos) << LastError();
+  EXPECT_FALSE(store.canSave());
+  store.SetString("save", "new");
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  // One line says why nothing is saved, not one per attempt.
+  EXPECT_EQ(ErrorCount(), 2);
+  EXPECT_TRUE(fs::is_directory(root_ / "prefs.json" / "inside"));
+  EXPECT_EQ(Entries(root_), std::set<std::string>{"prefs.json"});
+}
+
+TEST_F(FilePreferences, NoFileOfTheWrongKindOrSizeIsRead) {
+  // Each would hang the start (a FIFO), read for ever (/dev/zero) or be rewritten on every save.
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"too large",
+       [](const fs::path& p) {
+         WriteFile(
+             p, "{\"save\": \"" + std::string(FilePreferenceBackend::kMaxFileBytes, 'x') + "\"}");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Log::Clear();
+    c.make(root_ / "prefs.json");
+    FilePreferenceBackend backend(root_.string());
+    PreferenceStore store(backend);
+    EXPECT_FALSE(store.HasKey("save"));
+    EXPECT_EQ(ErrorCount(), 1);
+    store.SetString("save", "new");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(FileTable(root_ / "prefs.json"), (Table{{"save", "new"}}));
+    EXPECT_EQ(Entries(root_), (std::set<std::string>{"prefs.json", "prefs.json.damaged-1"}));
+  }
+}
+
+TEST_F(FilePreferences, SetAsideSavesAreNeverOverwrittenAndOnlyTheNewestStay) {
+  // Numbers go on from the highest one there, so an old damaged save is never replaced, and a
+  // stray name that is not a number is left alone.
+  WriteFile(root_ / "prefs.json.damaged-7", "seventh");
+  WriteFile(root_ / "prefs.json.damaged-x", "not ours");
+  for (int i = 0; i < 6; ++i) {
+    WriteFile(root_ / "prefs.json", "damage " + std::to_string(i));
+    FilePreferenceBackend backend(root_.string());
+    PreferenceStore store(backend);
+    EXPECT_FALSE(store.HasKey("save"));
+  }
+  std::set<std::string> expected = {"prefs.json.damaged-x"};
+  for (int n = 9; n <= 13; ++n) expected.insert("prefs.json.damaged-" + std::to_string(n));
+  EXPECT_EQ(Entries(root_), expected);
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.damaged-13"), "damage 5");
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.damaged-9"), "damage 1");
+}
+
+TEST_F(FilePreferences, TemporaryFilesOfAnInterruptedSaveGoAtTheNextStart) {
+  WriteFile(root_ / "prefs.json", "{\"save\": \"kept\"}");
+  WriteFile(root_ / "prefs.json.tmp.a1b2c3", "{\"save\": \"half");
+  WriteFile(root_ / "prefs.json.tmp.zzzzzz", "");
+  WriteFile(root_ / "other.tmp.a1b2c3", "not ours");
+  FilePreferenceBackend backend(root_.string());
+  PreferenceStore store(backend);
+  EXPECT_EQ(store.GetString("save"), "kept");
+  EXPECT_EQ(Entries(root_), (std::set<std::string>{"prefs.json", "other.tmp.a1b2c3"}));
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(FilePreferences, BackgroundWritesKeepTheNewestTableAndFlushOnRequest) {
+  {
+    FilePreferenceBackend backend(root_.string());
+    backend.WriteInBackground();
+    PreferenceStore store(backend);
+    for (int i = 0; i < 50; ++i) {
+      store.SetString("save", std::to_string(i));
+      EXPECT_TRUE(store.Save());
+    }
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(FileTable(backend.path()), (Table{{"save", "49"}}));
+    store.SetString("save", "last");
+    ASSERT_TRUE(store.Save());
+    // Leaving waits for the write still under way.
+  }
+  EXPECT_EQ(FileTable(root_ / "prefs.json"), (Table{{"save", "last"}}));
+  EXPECT_EQ(Entries(root_), std::set<std::string>{"prefs.json"});
+
+  // A failure on the writer thread reaches the log on the main thread, at the next call.
+  fs::path blocked = root_ / "blocked";
+  FilePreferenceBackend backend(blocked.string());
+  backend.WriteInBackground();
+  PreferenceStore store(backend);
+  store.SetString("save", "x");
+  WriteFile(blocked, "a file where the folder should be");
+  store.Save();
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_NE(LastError().find("cannot save"), std::string::npos) << LastError();
+}
+
+TEST(PreferenceStore, ADamagedTableIsSetAsideAndAnUnreadableOneNeverSavedOver) {
+  MemoryPreferenceBackend damaged(Table{{"save", "old"}});
+  damaged.SetReadStatus(PreferenceRead::Status::Damaged, "garbage");
+  PreferenceStore store(damaged);
+  EXPECT_FALSE(store.HasKey("save"));
+  ASSERT_EQ(damaged.setAside().size(), 1u);
+  EXPECT_EQ(damaged.setAside()[0], (Table{{"save", "old"}}));
+  store.SetString("save", "new");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(damaged.stored(), (Table{{"save", "new"}}));
+  // Keeping the table aside once more (a record in it was mended) does nothing a second time.
+  EXPECT_TRUE(store.KeepStoredAside("mended"));
+  EXPECT_EQ(damaged.setAside().size(), 1u);
+
+  MemoryPreferenceBackend unreadable(Table{{"save", "old"}});
+  unreadable.SetReadStatus(PreferenceRead::Status::Unreadable, "EIO");
+  PreferenceStore second(unreadable);
+  EXPECT_FALSE(second.HasKey("save"));
+  second.SetString("save", "new");
+  EXPECT_FALSE(second.Save());
+  EXPECT_EQ(unreadable.storeCount(), 0);
+  EXPECT_EQ(unreadable.stored(), (Table{{"save", "old"}}));
 }
 
 TEST(PreferenceStore, TouchesTheBackendOnlyToLoadOnceAndOnSave) {

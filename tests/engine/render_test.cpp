@@ -493,7 +493,7 @@ TEST_F(RenderTest, UIGraphicsStayOutOfTheWorldAndDrawThroughTheCollectorAfterIt)
 
 // --- Screenshots ---------------------------------------------------------------------------
 
-TEST_F(RenderTest, ScreenshotWritesThePlayfieldAtTheRequestedScale) {
+TEST_F(RenderTest, ScreenshotShowsTheWholeWindowAtTheRequestedScale) {
   AddCamera(5.0f, 0.0f, {1.0f, 0.5f, 0.0f, 1.0f});
   render.SetFramebufferSize({400, 300});  // landscape window: bars left and right
   std::string path = testing::TempDir() + "render_test_shot.png";
@@ -502,15 +502,16 @@ TEST_F(RenderTest, ScreenshotWritesThePlayfieldAtTheRequestedScale) {
   int w = 0, h = 0, n = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
   ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(w, 2 * 225);
+  EXPECT_EQ(w, 2 * 400);
   EXPECT_EQ(h, 2 * 300);
-  EXPECT_EQ(pixels[0], 255);
-  EXPECT_EQ(pixels[1], 128);
-  EXPECT_EQ(pixels[2], 0);
+  const unsigned char* middle = pixels + 4 * (300 * w + 400);
+  EXPECT_EQ(middle[0], 255);
+  EXPECT_EQ(middle[1], 128);
+  EXPECT_EQ(middle[2], 0);
   stbi_image_free(pixels);
   std::remove(path.c_str());
-  // Drawn as a whole frame without bars.
-  EXPECT_EQ(null.viewport(), glm::ivec4(0, 0, 450, 600));
+  // The playfield sits where the window has it, twice as large.
+  EXPECT_EQ(null.viewport(), 2 * render.viewport());
 
   EXPECT_FALSE(render.Screenshot(path, 5, error));
   EXPECT_NE(error.find("1 to 4"), std::string::npos);

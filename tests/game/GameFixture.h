@@ -24,16 +24,9 @@
 
 namespace gametest {
 
-// The source tree, found from this header's own path: the designer data under data/ and the
-// sprite sources under assets/ are what the game tests check.
-inline std::string SourceRoot() {
-  std::string here = __FILE__;
-  const std::string tail = "tests/game/GameFixture.h";
-  if (here.size() >= tail.size() && here.compare(here.size() - tail.size(), tail.size(), tail) == 0)
-    here.erase(here.size() - tail.size());
-  while (here.size() > 1 && here.back() == '/') here.pop_back();
-  return here.empty() ? std::string(".") : here;
-}
+// The source tree: the designer data under data/ and the sprite sources under assets/ are what
+// the game tests check.
+inline std::string SourceRoot() { return VELMARIC_SOURCE_ROOT; }
 
 // A headless engine with the base and game component types, the source tree's data and a
 // 1x1 stand-in for every sprite the build makes, so data naming sprites loads without a build.

@@ -77,14 +77,8 @@ class KindFixture : public GameFixture {
     p.bullet_enemy_speed = p.bullet_enemySmall_speed = p.bullet_friendly_speed =
         p.bullet_friendlySmall_speed = p.bullet_teleporter_speed = p.bullet_ship1_speed =
             p.bullet_ship2_speed = kBulletSpeed;
-    for (game::EnemyData* d :
-         {&p.enemy_scout_data,      &p.enemy_light_data,     &p.enemy_medium_data,
-          &p.enemy_teleporter_data, &p.enemy_reflector_data, &p.enemy_spinner_data,
-          &p.enemy_heavy_data,      &p.enemy_static_data,    &p.enemy_catapult_data,
-          &p.enemy_charger_data,    &p.enemy_cannon_data,    &p.enemy_splitter_data,
-          &p.enemy_portal_data,     &p.enemy_rune_data,      &p.enemy_boss_data,
-          &p.enemy_fieldUp_data,    &p.enemy_fieldDown_data, &p.enemy_rock_data,
-          &p.enemy_wall_data,       &p.enemy_star_data,      &p.enemy_rubber_data}) {
+    for (game::EnemyData& record : p.enemyRecords) {
+      game::EnemyData* d = &record;
       d->health = kHealth;
       d->speed = 2.0f;
       d->shotCooldown = 100.0f;  // no shot on its own unless a test asks for one

@@ -18,6 +18,7 @@
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/TutorialData.h"
+#include "game/main/MainStage.h"
 #include "game/stages/EnemyPatternList.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/StageBase.h"
@@ -56,6 +57,12 @@ class WaveStage : public game::StageBase {
 
   void SwitchedPattern() override { ++switchedPatterns; }
 
+  // Standing in for the main stage, it opens its visits the main stage's way.
+  engine::Routine OpenVisit(bool& drawPatterns) override {
+    if (stageType == game::StageType::MAIN)
+      co_await game::MainStage::OpenMainVisit(*this, drawPatterns);
+  }
+
   void SpawnEnemy(game::EnemyBase* enemyBase, const game::EnemyPath* path, bool infiniteLoop,
                   int value, std::vector<game::EnemyBase*>& spawned) override {
     auto* enemy = gameObject()
@@ -89,11 +96,12 @@ class WaveFixture : public GameFixture {
     // Intensity 0 unless a test says otherwise: no difficulty window.
     config->game_startIntensity = 0;
     config->game_intensityPerLevel = 0;
-    config->mainParams.enemy_scout_data.coins = 1;
-    config->mainParams.enemy_light_data.coins = 2;
-    config->mainParams.enemy_heavy_data.coins = 5;
-    config->mainParams.enemy_rock_data.coins = 7;  // a prop
-    config->mainParams.enemy_rune_data.coins = 9;
+    config->styleParams.oneDimension_extraMainPatterns = 1.5f;
+    config->mainParams.Record(game::EnemyType::MAIN_SCOUT).coins = 1;
+    config->mainParams.Record(game::EnemyType::MAIN_LIGHT).coins = 2;
+    config->mainParams.Record(game::EnemyType::MAIN_HEAVY).coins = 5;
+    config->mainParams.Record(game::EnemyType::MAIN_ROCK).coins = 7;  // a prop
+    config->mainParams.Record(game::EnemyType::MAIN_RUNE).coins = 9;
     hub = MakeHub(config);
     ui = std::make_shared<game::ConfigUI>();
     ui->waitLevelTextTime = 0.5f;

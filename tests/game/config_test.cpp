@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "GameFixture.h"
 #include "engine/data/DataError.h"
 #include "game/config/ConfigLevel.h"
@@ -87,13 +89,18 @@ TEST_F(ConfigTest, GetEnemyDataForcesEachKindsFlagsWhateverTheDesignerSet) {
   ConfigLevel config;
   game::MainParams& m = config.mainParams;
   float speed = 1.0f;
-  EnemyData* records[] = {&m.enemy_cannon_data,     &m.enemy_catapult_data, &m.enemy_charger_data,
-                          &m.enemy_fieldDown_data,  &m.enemy_fieldUp_data,  &m.enemy_heavy_data,
-                          &m.enemy_light_data,      &m.enemy_medium_data,   &m.enemy_portal_data,
-                          &m.enemy_reflector_data,  &m.enemy_rock_data,     &m.enemy_rubber_data,
-                          &m.enemy_rune_data,       &m.enemy_scout_data,    &m.enemy_spinner_data,
-                          &m.enemy_splitter_data,   &m.enemy_star_data,     &m.enemy_static_data,
-                          &m.enemy_teleporter_data, &m.enemy_wall_data,     &m.enemy_boss_data};
+  EnemyData* records[] = {
+      &m.Record(game::EnemyType::MAIN_CANNON),     &m.Record(game::EnemyType::MAIN_CATAPULT),
+      &m.Record(game::EnemyType::MAIN_CHARGER),    &m.Record(game::EnemyType::MAIN_FIELDDOWN),
+      &m.Record(game::EnemyType::MAIN_FIELDUP),    &m.Record(game::EnemyType::MAIN_HEAVY),
+      &m.Record(game::EnemyType::MAIN_LIGHT),      &m.Record(game::EnemyType::MAIN_MEDIUM),
+      &m.Record(game::EnemyType::MAIN_PORTAL),     &m.Record(game::EnemyType::MAIN_REFLECTOR),
+      &m.Record(game::EnemyType::MAIN_ROCK),       &m.Record(game::EnemyType::MAIN_RUBBER),
+      &m.Record(game::EnemyType::MAIN_RUNE),       &m.Record(game::EnemyType::MAIN_SCOUT),
+      &m.Record(game::EnemyType::MAIN_SPINNER),    &m.Record(game::EnemyType::MAIN_SPLITTER),
+      &m.Record(game::EnemyType::MAIN_STAR),       &m.Record(game::EnemyType::MAIN_STATIC),
+      &m.Record(game::EnemyType::MAIN_TELEPORTER), &m.Record(game::EnemyType::MAIN_WALL),
+      &m.Record(game::EnemyType::MAIN_BOSS)};
   for (EnemyData* r : records) {
     r->speed = speed++;
     r->health = 7;
@@ -159,8 +166,8 @@ TEST_F(ConfigTest, GetEnemyDataForcesEachKindsFlagsWhateverTheDesignerSet) {
   a->health = 1;
   EXPECT_FALSE(b->isPersistent);
   EXPECT_EQ(b->health, 7);
-  EXPECT_FALSE(m.enemy_heavy_data.isPersistent);
-  EXPECT_EQ(m.enemy_heavy_data.health, 7);
+  EXPECT_FALSE(m.Record(game::EnemyType::MAIN_HEAVY).isPersistent);
+  EXPECT_EQ(m.Record(game::EnemyType::MAIN_HEAVY).health, 7);
 }
 
 // A copy of the shipped data in a scratch root, damaged one way per case.
@@ -168,7 +175,7 @@ class BadConfigTest : public gametest::GameFixture {
  protected:
   BadConfigTest() {
     root = std::filesystem::temp_directory_path() /
-           ("velmaric-config-" +
+           ("velmaric-config-" + std::to_string(::getpid()) + "-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data");

@@ -7,6 +7,7 @@
 #include "base/audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/data/DataError.h"
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigParticles.h"
 #include "game/flow/ParticlesLogic.h"
@@ -38,7 +39,7 @@ engine::Routine Forever() {
 
 class EnemyBaseTest : public EnemyFixture {
  protected:
-  EnemyBaseTest() { config->mainParams.enemy_light_data.health = 3; }
+  EnemyBaseTest() { config->mainParams.Record(game::EnemyType::MAIN_LIGHT).health = 3; }
 
   // A light enemy of two pieces at full health.
   PiecedEnemy* Light(game::StageBase* stage = nullptr) {
@@ -113,7 +114,7 @@ TEST_F(EnemyBaseTest, ResetEndsRoutinesAndRestoresEveryPieceEvenSwitchedOffOnes)
   e->StartRoutine(Forever());
   ASSERT_EQ(e->runningRoutineCount(), 1);
 
-  config->mainParams.enemy_light_data.health = 5;
+  config->mainParams.Record(game::EnemyType::MAIN_LIGHT).health = 5;
   e->ResetEnemy();
   EXPECT_EQ(e->runningRoutineCount(), 0);
   EXPECT_EQ(e->enemyData.health, 5);
@@ -300,3 +301,20 @@ TEST_F(EnemyBaseTest, HitsAndDestructionsShowParticlesEverywhereButSoundOnlyOnTh
 
 }  // namespace
 }  // namespace gametest
+
+namespace {
+
+class EnemyTypeRangeTest : public gametest::GameFixture {};
+
+TEST_F(EnemyTypeRangeTest, AnUnknownEnemyTypeStopsTheLoadInsteadOfMakingAnEnemyWithNoData) {
+  try {
+    LoadScene(
+        R"({"objects": [{"name": "e", "components": [{"type": "MainEnemy", "enemyType": 99}]}]})");
+    FAIL() << "loaded";
+  } catch (const engine::DataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "inline.json: /objects/0/components/0/enemyType: expected 0 to 23, got 99");
+  }
+}
+
+}  // namespace

@@ -17,25 +17,7 @@ constexpr glm::vec2 kShip{5.4f, 2.4f};
 
 class EnemyKinds : public KindFixture {
  protected:
-  game::EnemyData& Record(EnemyType type) {
-    game::MainParams& p = config->mainParams;
-    switch (type) {
-      case EnemyType::MAIN_LIGHT:
-        return p.enemy_light_data;
-      case EnemyType::MAIN_SCOUT:
-        return p.enemy_scout_data;
-      case EnemyType::MAIN_TELEPORTER:
-        return p.enemy_teleporter_data;
-      case EnemyType::MAIN_STATIC:
-        return p.enemy_static_data;
-      case EnemyType::MAIN_CATAPULT:
-        return p.enemy_catapult_data;
-      case EnemyType::MAIN_SPINNER:
-        return p.enemy_spinner_data;
-      default:
-        return p.enemy_medium_data;
-    }
-  }
+  game::EnemyData& Record(EnemyType type) { return config->mainParams.Record(type); }
   void MoveShip(glm::vec2 to) { stage->ship->transform()->SetPosition({to, 0.0f}); }
 };
 

@@ -40,14 +40,7 @@ TEST_F(EnemyProps, PropsOtherThanTheBossNeverShoot) {
                              EnemyType::MAIN_SPLITTER, EnemyType::MAIN_RUBBER,
                              EnemyType::MAIN_ROCK,     EnemyType::MAIN_WALL,
                              EnemyType::MAIN_FIELDUP,  EnemyType::MAIN_FIELDDOWN};
-  config->mainParams.enemy_rune_data.shotCooldown = 0.1f;
-  for (game::EnemyData* d :
-       {&config->mainParams.enemy_star_data, &config->mainParams.enemy_cannon_data,
-        &config->mainParams.enemy_portal_data, &config->mainParams.enemy_splitter_data,
-        &config->mainParams.enemy_rubber_data, &config->mainParams.enemy_rock_data,
-        &config->mainParams.enemy_wall_data, &config->mainParams.enemy_fieldUp_data,
-        &config->mainParams.enemy_fieldDown_data})
-    d->shotCooldown = 0.1f;
+  for (EnemyType type : props) config->mainParams.Record(type).shotCooldown = 0.1f;
   float x = 0.5f;
   for (EnemyType type : props) {
     MakeKind(type, {x, 12.0f});

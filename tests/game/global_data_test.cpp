@@ -1,3 +1,5 @@
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -5,7 +7,10 @@
 #include "GameFixture.h"
 #include "base/audio/SoundManager.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/data/JsonFields.h"
 #include "engine/io/MemoryPreferenceBackend.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GlobalData.h"
@@ -15,6 +20,7 @@ namespace {
 
 using game::GlobalData;
 using game::TextLanguage;
+using Table = std::map<std::string, std::string>;
 
 // The record exactly as a fresh Spanish start saves it.
 const char* kDefaultSpanish =
@@ -123,42 +129,154 @@ TEST_F(GlobalDataTest, FirstStartTakesTheDeviceLanguageOrAsksForOne) {
   EXPECT_EQ(Stored(), kDefaultSpanish);
 }
 
-TEST_F(GlobalDataTest, AnUnreadableRecordIsReplacedByTheDefaultAndOtherKeysSurvive) {
-  const std::string full = kDefaultSpanish;
+// Every error line of the log, one string.
+std::string Errors() {
+  std::string all;
+  for (const engine::LogLine& l : engine::Log::Lines())
+    if (l.level == engine::LogLevel::Error) all += l.text + "\n";
+  return all;
+}
+
+TEST_F(GlobalDataTest, ADamagedRecordKeepsEveryFieldThatCanBeReadAndIsKeptAside) {
+  const std::string full =
+      R"({"exp":700,"selectedShip":1,"currentLanguage":3,"soundOn":false,"gameFinished":true,)"
+      R"("tutorialData":{"stageMainHoldCompleted":true},"standardHighscore":55})";
   struct Row {
     const char* name;
     std::string stored;
+    const char* badField;  // named in the log; null when the record reads cleanly
+    std::function<void(const GlobalData&)> check;
   } rows[] = {
-      {"not JSON", "GlobalData"},
-      {"empty", ""},
-      {"cut off", full.substr(0, full.size() / 2)},
-      {"null", "null"},
-      {"a list", "[1, 2]"},
-      {"a number", "42"},
-      {"text for a number", R"({"exp":"12"})"},
-      {"fraction for a number", R"({"exp":12.5})"},
-      {"number for a flag", R"({"soundOn":1})"},
-      {"tutorial not a record", R"({"tutorialData":true})"},
-      {"tutorial flag not a flag", R"({"tutorialData":{"firstLevelCompleted":"yes"}})"},
-      {"language out of range", R"({"exp":500,"currentLanguage":6})"},
-      {"negative language", R"({"exp":500,"currentLanguage":-1})"},
-      {"ship out of range", R"({"exp":500,"selectedShip":5})"},
-      {"exp beyond 32 bits", R"({"exp":4294967296})"},
+      {"0 and 1 for a flag", R"({"exp":500,"soundOn":0,"gameFinished":1})", nullptr,
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 500);
+         EXPECT_FALSE(g.soundOn);
+         EXPECT_TRUE(g.gameFinished);
+       }},
+      {"whole float for a number", R"({"exp":12.0})", nullptr,
+       [](const GlobalData& g) { EXPECT_EQ(g.exp, 12); }},
+      {"fraction for a number", R"({"exp":12.5,"laserHighscore":40})", "/exp",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 0);
+         EXPECT_EQ(g.laserHighscore, 40);
+       }},
+      {"text for a number", R"({"exp":"12","patientHighscore":7})", "/exp",
+       [](const GlobalData& g) { EXPECT_EQ(g.patientHighscore, 7); }},
+      {"exp beyond 32 bits", R"({"exp":4294967296,"laserHighscore":3})", "/exp",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 0);
+         EXPECT_EQ(g.laserHighscore, 3);
+       }},
+      {"negative exp", R"({"exp":-1,"standardHighscore":9})", "/exp",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 0);
+         EXPECT_EQ(g.standardHighscore, 9);
+       }},
+      {"tutorial not a record", R"({"exp":500,"tutorialData":true})", "/tutorialData",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 500);
+         EXPECT_FALSE(g.tutorialData.stageMainHoldCompleted);
+       }},
+      {"tutorial flag not a flag",
+       R"({"tutorialData":{"firstLevelCompleted":"yes","stageDodgeCompleted":true}})",
+       "/tutorialData/firstLevelCompleted",
+       [](const GlobalData& g) {
+         EXPECT_TRUE(g.tutorialData.stageDodgeCompleted);
+         EXPECT_FALSE(g.tutorialData.firstLevelCompleted);
+       }},
+      {"language out of range", R"({"exp":500,"currentLanguage":6})", "/currentLanguage",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 500);
+         EXPECT_EQ(g.currentLanguage, TextLanguage::ES);  // the device's, as on a first start
+       }},
+      {"ship out of range", R"({"exp":500,"selectedShip":5})", "/selectedShip",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 500);
+         EXPECT_EQ(g.selectedShip, 0);
+       }},
+      {"ship not unlocked yet", R"({"exp":29,"selectedShip":3})", "/selectedShip",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 29);
+         EXPECT_EQ(g.selectedShip, 0);
+       }},
+      {"number beyond a double", R"({"laserHighscore":3,"exp":1e400,"soundOn":false})", "1e400",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.laserHighscore, 3);
+         EXPECT_EQ(g.exp, 0);
+       }},
+      {"cut off", full.substr(0, full.find("stageMainHold") + 5), "invalid JSON",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 700);
+         EXPECT_EQ(g.selectedShip, 1);
+         EXPECT_EQ(g.currentLanguage, TextLanguage::RU);
+         EXPECT_FALSE(g.soundOn);
+         EXPECT_TRUE(g.gameFinished);
+         EXPECT_EQ(g.standardHighscore, 0);
+       }},
   };
+  hub->configLevel->shipParams[3].expLevelNeeded = 2;  // from 30 experience
   platform.SetDeviceLanguage("es");
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    engine::Preferences::DeleteAll();
-    engine::Preferences::SetString("Other", "kept");
-    engine::Preferences::SetString(GlobalData::kPreferenceKey, r.stored);
+    engine::Log::Clear();
+    engine::MemoryPreferenceBackend backend(
+        Table{{GlobalData::kPreferenceKey, r.stored}, {"Other", "kept"}});
+    engine::PreferenceStore store(backend);
+    store.MakeCurrent();
+    GlobalData g;
+    g.LoadGlobalData();
+    r.check(g);
+    if (r.badField) {
+      EXPECT_NE(Errors().find(r.badField), std::string::npos) << Errors();
+      // The record as it was stays beside the mended one, which is saved at once.
+      ASSERT_EQ(backend.setAside().size(), 1u);
+      EXPECT_EQ(backend.setAside()[0].at(GlobalData::kPreferenceKey), r.stored);
+      EXPECT_EQ(backend.stored().at(GlobalData::kPreferenceKey), engine::ToJson(g));
+    } else {
+      EXPECT_EQ(Errors(), "");
+      EXPECT_TRUE(backend.setAside().empty());
+    }
+    EXPECT_EQ(engine::Preferences::GetString("Other"), "kept");
+  }
+}
+
+TEST_F(GlobalDataTest, NothingOfARecordLeftGivesTheDefaultAfterKeepingItAside) {
+  const char* rows[] = {"GlobalData", "", "null", "[1, 2]", "42", "{", "\"text\""};
+  platform.SetDeviceLanguage("es");
+  for (const char* stored : rows) {
+    SCOPED_TRACE(std::string("stored '") + stored + "'");
+    engine::Log::Clear();
+    engine::MemoryPreferenceBackend backend(
+        Table{{GlobalData::kPreferenceKey, stored}, {"Other", "kept"}});
+    engine::PreferenceStore store(backend);
+    store.MakeCurrent();
     GlobalData g;
     g.exp = 77;  // left over from an earlier load: the fallback must not keep it
     EXPECT_FALSE(g.LoadGlobalData());
     EXPECT_EQ(g.exp, 0);
     EXPECT_EQ(g.currentLanguage, TextLanguage::ES);
-    EXPECT_EQ(Stored(), kDefaultSpanish);
-    EXPECT_EQ(engine::Preferences::GetString("Other"), "kept");
+    EXPECT_EQ(backend.stored().at(GlobalData::kPreferenceKey), kDefaultSpanish);
+    ASSERT_EQ(backend.setAside().size(), 1u);
+    EXPECT_EQ(backend.setAside()[0].at(GlobalData::kPreferenceKey), stored);
+    EXPECT_EQ(backend.stored().at("Other"), "kept");
+    EXPECT_NE(Errors(), "");
   }
+}
+
+TEST_F(GlobalDataTest, AStoreThatCannotBeReadIsNotSavedOverButTheGamePlays) {
+  engine::MemoryPreferenceBackend backend(Table{{GlobalData::kPreferenceKey, R"({"exp":900})"}});
+  backend.SetReadStatus(engine::PreferenceRead::Status::Unreadable,
+                        "prefs.json: Input/output error");
+  engine::PreferenceStore store(backend);
+  store.MakeCurrent();
+  platform.SetDeviceLanguage("ru");
+  GlobalData g;
+  EXPECT_FALSE(g.LoadGlobalData());
+  EXPECT_EQ(g.currentLanguage, TextLanguage::RU);
+  g.ChangeSound();
+  EXPECT_EQ(backend.storeCount(), 0);
+  EXPECT_EQ(backend.stored().at(GlobalData::kPreferenceKey), R"({"exp":900})");
+  EXPECT_NE(Errors().find("saves nothing"), std::string::npos) << Errors();
 }
 
 TEST_F(GlobalDataTest, ARecordFromAnotherBuildKeepsWhatItHas) {

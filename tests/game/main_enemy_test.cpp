@@ -65,9 +65,9 @@ float Heading(const game::MainEnemy* e) {
 class MainEnemyTest : public EnemyFixture {
  protected:
   MainEnemyTest() {
-    config->mainParams.enemy_light_data.speed = 2.0f;
-    config->mainParams.enemy_light_data.shotCooldown = 1000.0f;
-    config->mainParams.enemy_rock_data.speed = 20.0f;
+    config->mainParams.Record(game::EnemyType::MAIN_LIGHT).speed = 2.0f;
+    config->mainParams.Record(game::EnemyType::MAIN_LIGHT).shotCooldown = 1000.0f;
+    config->mainParams.Record(game::EnemyType::MAIN_ROCK).speed = 20.0f;
   }
 
   // Spawned as the main stage does: path first, then the reset that sets it moving.
@@ -181,7 +181,7 @@ struct WaitCase {
 };
 
 TEST_F(MainEnemyTest, AtAWaitingPointTheEnemyTurnsToWhereTheShipWasOnArrivalForTheWholeWait) {
-  config->mainParams.enemy_light_data.speed = 4.0f;
+  config->mainParams.Record(game::EnemyType::MAIN_LIGHT).speed = 4.0f;
   // The speed factor hurries the flight but not the wait.
   const std::vector<WaitCase> cases = {{1.0f, 1.0}, {2.0f, 0.5}};
   for (const WaitCase& c : cases) {
@@ -205,7 +205,7 @@ TEST_F(MainEnemyTest, AtAWaitingPointTheEnemyTurnsToWhereTheShipWasOnArrivalForT
 }
 
 TEST_F(MainEnemyTest, ALoopIsTakenItsCountOfTimesThenThePathCarriesOn) {
-  config->mainParams.enemy_light_data.speed = 20.0f;
+  config->mainParams.Record(game::EnemyType::MAIN_LIGHT).speed = 20.0f;
   config->mainParams.enemyLoops_medium = 2;
   const std::vector<EnemyPathPoint> points = {Point(0.0f, 18.0f), Point(-2.0f, 14.0f),
                                               Point(2.0f, 10.0f, 0.0f, 1), Point(0.0f, 4.0f)};
@@ -293,7 +293,7 @@ TEST_F(MainEnemyTest, EachStepTurnsTheShortWayByAShareOfTheRemainingAngle) {
 // --- Shooting -----------------------------------------------------------------------------
 
 TEST_F(MainEnemyTest, AnEnemyAboveTheFieldHoldsItsExpiredShotUntilItsFirstStepInside) {
-  config->mainParams.enemy_light_data.shotCooldown = 0.5f;
+  config->mainParams.Record(game::EnemyType::MAIN_LIGHT).shotCooldown = 0.5f;
   PathEnemy* e = Spawn(EnemyType::MAIN_LIGHT, {Point(0.0f, 21.0f), Point(0.0f, 13.0f)});
   StepSeconds(0.8);
   EXPECT_TRUE(e->shots.empty());
@@ -381,8 +381,8 @@ TEST_F(MainEnemyTest, AKillPaysItsShareOfTheSublevelsCoinsAndCountsOnlyOnTheMain
   };
   for (const RewardCase& c : cases) {
     SCOPED_TRACE(c.name);
-    config->mainParams.enemy_light_data.coins = c.coins;
-    config->mainParams.enemy_rock_data.coins = c.coins;
+    config->mainParams.Record(game::EnemyType::MAIN_LIGHT).coins = c.coins;
+    config->mainParams.Record(game::EnemyType::MAIN_ROCK).coins = c.coins;
     game::StageBase* stage = c.stage == StageType::MAIN ? mainStage : MakeFieldStage(c.stage);
     stage->stageData->totalCoins = c.totalCoins;
     logic->currentStage = stage;

@@ -53,7 +53,8 @@ TEST_P(UIFitTest, KeepsTheDesignWidthOnTallScreensAndStretchesTheCovers) {
 
   const float k = h / 9.6f;
   const float d = h <= 9.6f ? 0.0f : -(h - 9.6f);
-  for (engine::GameObject* cover : {ui->mainTransition, ui->dodgeTransition, ui->mirrorTransition}) {
+  for (engine::GameObject* cover :
+       {ui->mainTransition, ui->dodgeTransition, ui->mirrorTransition}) {
     SCOPED_TRACE(cover->name);
     EXPECT_NEAR(cover->transform().localScale().x, 1.0f, 1e-5f);
     EXPECT_NEAR(cover->transform().localScale().y, k, 1e-5f);
@@ -87,6 +88,60 @@ TEST_F(UILogicTest, TheWrapperCoversTheSafeAreaScaledByItsShareOfTheHeight) {
   EXPECT_NEAR(ui->wrapperRect->transform()->localScale().y, s, 1e-5f);
 }
 
+// Where the wrapper lands on the screen, in pixels: x, y, width, height.
+glm::vec4 OnScreen(engine::RectTransform* rect) {
+  glm::vec3 c[4];
+  rect->GetWorldCorners(c);
+  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+void ExpectRect(glm::vec4 got, glm::vec4 want) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 0.05f) << "component " << i;
+}
+
+TEST_F(UILogicTest, TheWrapperFitsBeforeTheFirstFrameAndAgainOnEveryChange) {
+  // A fit read before the canvas had ever been laid out used the canvas scale of no screen at
+  // all, and everything sat shifted to the lower left at any width but 1080.
+  platform.SetScreenSize({540, 960});
+  LoadLevel("en");
+  ui->InitWrapperSize();
+  ExpectRect(OnScreen(ui->wrapperRect), {0.0f, 0.0f, 540.0f, 960.0f});
+  EXPECT_NEAR(ui->wrapperRect->rect().width, 1080.0f, 0.01f);
+
+  struct Change {
+    const char* what;
+    glm::ivec2 screen;
+    glm::vec4 safe;  // zero: all of it
+    glm::vec4 expect;
+    glm::vec2 units;  // the wrapper's own size
+  };
+  const Change changes[] = {
+      {"smaller", {360, 640}, {}, {0, 0, 360, 640}, {1080, 1920}},
+      // Wider than the design: the middle 9:16 column, still the reference layout inside.
+      {"wide", {810, 1080}, {}, {101.25f, 0, 607.5f, 1080}, {1080, 1920}},
+      {"tall", {1080, 2400}, {}, {0, 0, 1080, 2400}, {1080, 2400}},
+      {"notch", {540, 960}, {0, 20, 540, 900}, {0, 20, 540, 900}, {1080 * 960 / 900.0f, 1920}},
+      {"wide with a notch at the side",
+       {810, 1080},
+       {150, 0, 660, 1080},
+       {150, 0, 558.75f, 1080},
+       {1080, 1080 / (558.75f / 1080.0f)}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    platform.SetScreenSize(c.screen);
+    if (c.safe.z > 0.0f)
+      platform.SetSafeArea(c.safe);
+    else
+      platform.SetSafeArea(
+          {0.0f, 0.0f, static_cast<float>(c.screen.x), static_cast<float>(c.screen.y)});
+    Step(1);
+    ExpectRect(OnScreen(ui->wrapperRect), c.expect);
+    EXPECT_NEAR(ui->wrapperRect->rect().width, c.units.x, 0.05f);
+    EXPECT_NEAR(ui->wrapperRect->rect().height, c.units.y, 0.05f);
+  }
+}
+
 TEST_F(UILogicTest, PointsOnABoundAreInsideBothTests) {
   LoadLevel("en");
   game::ConfigUI& config = *hub->configUI;
@@ -100,17 +155,13 @@ TEST_F(UILogicTest, PointsOnABoundAreInsideBothTests) {
     bool outsideSafe;
   };
   const Case cases[] = {
-      {{5.4f, 9.6f, 0.0f}, false, false},
-      {{0.0f, 0.0f, 0.0f}, false, false},     // design corner
-      {{10.8f, 19.2f, 0.0f}, false, false},   // design corner
-      {{-0.01f, 5.0f, 0.0f}, false, true},
-      {{5.0f, 19.21f, 0.0f}, false, true},
-      {{-1.0f, -2.0f, 0.0f}, false, true},    // screen corner
-      {{11.8f, 21.2f, 0.0f}, false, true},    // screen corner
-      {{-1.01f, 5.0f, 0.0f}, true, true},
-      {{5.0f, -2.01f, 0.0f}, true, true},
-      {{11.81f, 5.0f, 0.0f}, true, true},
-      {{5.0f, 21.21f, 0.0f}, true, true},
+      {{5.4f, 9.6f, 0.0f}, false, false},   {{0.0f, 0.0f, 0.0f}, false, false},  // design corner
+      {{10.8f, 19.2f, 0.0f}, false, false},                                      // design corner
+      {{-0.01f, 5.0f, 0.0f}, false, true},  {{5.0f, 19.21f, 0.0f}, false, true},
+      {{-1.0f, -2.0f, 0.0f}, false, true},  // screen corner
+      {{11.8f, 21.2f, 0.0f}, false, true},  // screen corner
+      {{-1.01f, 5.0f, 0.0f}, true, true},   {{5.0f, -2.01f, 0.0f}, true, true},
+      {{11.81f, 5.0f, 0.0f}, true, true},   {{5.0f, 21.21f, 0.0f}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.p.x << ", " << c.p.y);
@@ -175,8 +226,9 @@ TEST_F(UILogicTest, InitLeavesEveryPanelOffAndTheCoversOn) {
   LoadLevel("en");
   Step(1);  // the level logic's start runs the UI's Init
   for (const game::UIPanel* p : std::initializer_list<const game::UIPanel*>{
-           ui->gameOverPanel, ui->hudPanel, ui->mainMenuPanel, ui->pausePanel, ui->runePanel, ui->shipPanel,
-           ui->shopPanel, ui->stylePanel, ui->settingsPanel, ui->languagePanel, ui->tutorialPanel})
+           ui->gameOverPanel, ui->hudPanel, ui->mainMenuPanel, ui->pausePanel, ui->runePanel,
+           ui->shipPanel, ui->shopPanel, ui->stylePanel, ui->settingsPanel, ui->languagePanel,
+           ui->tutorialPanel})
     EXPECT_FALSE(p->gameObject()->activeSelf()) << p->name();
   EXPECT_TRUE(ui->fadePanel->activeSelf());
   EXPECT_TRUE(ui->blackPanel->activeSelf());

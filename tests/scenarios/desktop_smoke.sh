@@ -53,15 +53,17 @@ timeout 120 "$app" "${prefs[@]}" --offscreen --scene "$fixtures/colours.json" --
 check "--offscreen runs with no display (rc $rc)" '[[ $rc -eq 0 ]]'
 check "--offscreen gives exactly the window's picture" 'cmp -s "$work/offscreen.png" "$work/window.png"'
 
-# 800x960 is wider than a phone: the playfield is letterboxed to 720x960, twice that at --scale 2.
+# 800x960 is wider than a phone: the playfield is letterboxed to 720x960, twice that at --scale 2,
+# and the screenshot shows the whole window as the player sees it, black bars included.
 timeout 120 xvfb-run -a -s "-screen 0 1080x1920x24" "$app" "${prefs[@]}" --scene "$fixtures/colours.json" --size 800x960 \
   --screenshot "$work/wide.png" --after-frames 5 --scale 2 2>/dev/null; rc=$?
 check "a wide window at --scale 2 (rc $rc)" '[[ $rc -eq 0 ]]'
-# 192 pixels a unit now: the red centre at (432, 480), the green one at (1008, 1440); the bar
-# is 1440/1080 * 200 = 267 pixels high.
-probes_wide="5 5 $bg 432 480 $red 250 300 $red 614 662 $red 1008 1440 $green 720 960 $bg 720 1640 $bg"
-probes_wide+=" 5 1915 $yellow 1435 1660 $yellow"
-check "its screenshot is the 1440x1920 playfield, not the window" 'png_matches "$work/wide.png" 1440 1920 $probes_wide'
+# 192 pixels a unit now, 80 pixels of bar on either side: the red centre at (512, 480), the
+# green one at (1088, 1440); the bar is 1440/1080 * 200 = 267 pixels high.
+black="0 0 0"
+probes_wide="5 5 $black 1595 1915 $black 85 5 $bg 512 480 $red 330 300 $red 694 662 $red"
+probes_wide+=" 1088 1440 $green 800 960 $bg 800 1640 $bg 85 1915 $yellow 1515 1660 $yellow"
+check "its screenshot is the 1600x1920 window with the playfield between bars" 'png_matches "$work/wide.png" 1600 1920 $probes_wide'
 
 expect_exit2() {  # name, expected message fragment, command...
   local name=$1 fragment=$2

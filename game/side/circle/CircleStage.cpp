@@ -1,18 +1,12 @@
 #include "game/side/circle/CircleStage.h"
 
-#include "engine/data/FieldVisitor.h"
-#include "game/config/ConfigLevel.h"
-#include "game/flow/LevelHub.h"
+#include "game/flow/TutorialData.h"
 #include "game/stages/ShipBase.h"
 
 namespace game {
 
-void CircleStage::InitStage() {
-  StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel || !stageData) return;
-  stageData->waitForEnemiesToStartPattern = hub->configLevel->circleParams.waitForEnemiesToStarPattern;
-  stageData->waitTimeAfterEachPattern = hub->configLevel->circleParams.waitTimeAfterEachPattern;
+bool TutorialData::*CircleStage::TutorialFlag() const {
+  return &TutorialData::stageCircleCompleted;
 }
 
 }  // namespace game

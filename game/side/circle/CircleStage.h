@@ -6,12 +6,14 @@ namespace game {
 
 class ShipBase;
 
-// The circle stage. Its start copies the pattern pacing of its params into the stage record.
+// The circle stage.
 class CircleStage : public StageBase {
  public:
   CircleStage() { stageType = StageType::CIRCLE; }
 
-  void InitStage() override;
+ protected:
+  bool TutorialData::*TutorialFlag() const override;
+  TutorialStep TutorialOverlay() const override { return TutorialStep::CIRCLE; }
 };
 
 }  // namespace game

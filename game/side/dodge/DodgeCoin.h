@@ -1,13 +1,16 @@
 #pragma once
 
-#include "game/enemies/CoinBase.h"
+#include "game/side/FallingCoin.h"
 
 namespace game {
 
-// A dodge stage coin as the pools see it; its fall and pick-up come with the dodge stage.
-class DodgeCoin : public CoinBase {
+// A coin of the dodge stage, falling at the dodge params' speed.
+class DodgeCoin : public FallingCoin {
  public:
   void PoolCoin() override;
+
+ protected:
+  float FallSpeed() const override;
 };
 
 }  // namespace game

@@ -1,22 +1,15 @@
 #include "game/side/dodge/DodgeEnemy.h"
 
-#include "engine/data/FieldVisitor.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
+#include "game/flow/Rounding.h"
 
 namespace game {
 
-void DodgeEnemy::Fields(engine::FieldVisitor& v) {
-  EnemyBase::Fields(v);
-  v("coinPositions", coinPositions);
-}
+void DodgeEnemy::PoolEnemy() { LevelHub::Instance()->enemiesLogic->PoolDodgeEnemy(this); }
 
-void DodgeEnemy::PoolEnemy() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
-    hub->enemiesLogic->PoolDodgeEnemy(this);
-  else
-    gameObject()->SetActive(false);
+int DodgeEnemy::PieceOffset(float r1, float r2, int value) {
+  return Rounding::HalfEvenInt(3.0 * r1 + 3.0 * r2 * value / 50.0);
 }
 
 }  // namespace game

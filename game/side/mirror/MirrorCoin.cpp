@@ -1,16 +1,15 @@
 #include "game/side/mirror/MirrorCoin.h"
 
+#include "game/config/ConfigLevel.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
 
 namespace game {
 
-void MirrorCoin::PoolCoin() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
-    hub->enemiesLogic->PoolMirrorCoin(this);
-  else
-    gameObject()->SetActive(false);
+void MirrorCoin::PoolCoin() { LevelHub::Instance()->enemiesLogic->PoolMirrorCoin(this); }
+
+float MirrorCoin::FallSpeed() const {
+  return LevelHub::Instance()->configLevel->mirrorParams.enemy_obstacle_speed;
 }
 
 }  // namespace game

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "game/enemies/CoinBase.h"
+#include "game/side/FallingCoin.h"
 
 namespace game {
 
-// A mirror stage coin as the pools see it; its fall and pick-up come with the mirror stage.
-class MirrorCoin : public CoinBase {
+// A coin of the mirror stage, falling at the mirror params' speed; either ship takes it.
+class MirrorCoin : public FallingCoin {
  public:
   void PoolCoin() override;
+
+ protected:
+  float FallSpeed() const override;
 };
 
 }  // namespace game

@@ -1,22 +1,15 @@
 #include "game/side/mirror/MirrorEnemy.h"
 
-#include "engine/data/FieldVisitor.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
+#include "game/flow/Rounding.h"
 
 namespace game {
 
-void MirrorEnemy::Fields(engine::FieldVisitor& v) {
-  EnemyBase::Fields(v);
-  v("coinPositions", coinPositions);
-}
+void MirrorEnemy::PoolEnemy() { LevelHub::Instance()->enemiesLogic->PoolMirrorEnemy(this); }
 
-void MirrorEnemy::PoolEnemy() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
-    hub->enemiesLogic->PoolMirrorEnemy(this);
-  else
-    gameObject()->SetActive(false);
+int MirrorEnemy::PieceLift(float r1, float r2, int value) const {
+  return Rounding::HalfEvenInt(2.0 * r1 + 3.0 * r2 * value / 50.0);
 }
 
 }  // namespace game

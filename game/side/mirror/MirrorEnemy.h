@@ -1,21 +1,24 @@
 #pragma once
 
-#include <vector>
-
-#include "game/enemies/EnemyBase.h"
+#include "game/side/FallingRow.h"
 
 namespace game {
 
-// A mirror stage obstacle as the pools and stage lists see it; its fall comes with the stage.
-class MirrorEnemy : public EnemyBase {
+class MirrorStage;
+
+// A falling row of the mirror stage: panes mirrored about the centre line, each starting up
+// to 2 units above the row at value 0 and up to 5 at value 50. Every coin marker is a coin
+// spot.
+class MirrorEnemy : public FallingRow {
  public:
-  // Designer-placed coin markers, children of the obstacle; every one is a coin spot.
-  std::vector<engine::GameObject*> coinPositions;
+  MirrorStage* mirrorStage = nullptr;  // set at spawn
 
   MirrorEnemy() { type = EnemyType::MIRROR_OBSTACLE; }
-  void Fields(engine::FieldVisitor& v) override;
 
   void PoolEnemy() override;
+
+ protected:
+  int PieceLift(float r1, float r2, int value) const override;
 };
 
 }  // namespace game

@@ -284,7 +284,7 @@ TEST_F(SdlPlatformTest, KeepsPreferencesInTheDataFolderAndRunsAFixedClockWhenAsk
   }
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));
   SdlPlatform again(options);
-  EXPECT_EQ(again.Preferences().Load().at("best"), "120");
+  EXPECT_EQ(again.Preferences().Read().values.at("best"), "120");
 }
 
 }  // namespace

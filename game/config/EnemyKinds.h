@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "game/config/EnemyType.h"
+#include "game/config/MainBulletType.h"
+
+namespace game {
+
+class ConfigLevel;
+
+// What the rules fix for one kind of enemy, whatever its balance record says. The one table of
+// kinds: a new kind adds its row here and nowhere else in the shared code.
+struct EnemyKind {
+  EnemyType type;
+  // Its balance record in mainParams; none for the side-stage obstacles, whose record is a
+  // default one with their stage's speed (obstacleSpeed).
+  const char* recordKey = nullptr;
+  float (*obstacleSpeed)(const ConfigLevel&) = nullptr;
+  bool prop = false;
+  bool persistent = false;
+  // The bullet the kind's code is written for; none keeps the record's.
+  std::optional<MainBulletType> bullet;
+  // Whatever the template shows, the pool hands it back with every piece live.
+  bool alwaysWhole = false;
+};
+
+// Every kind, in the order of EnemyType.
+std::span<const EnemyKind> EnemyKinds();
+// The row of a type; none for a value outside EnemyType.
+const EnemyKind* FindEnemyKind(EnemyType type);
+
+}  // namespace game

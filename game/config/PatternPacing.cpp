@@ -1,0 +1,15 @@
+#include "game/config/PatternPacing.h"
+
+#include "engine/data/FieldVisitor.h"
+
+namespace game {
+
+void PatternPacing::Fields(engine::FieldVisitor& v) {
+  v("minPatternCount", minPatternCount);
+  v("maxPatternCount", maxPatternCount);
+  // The stored key is spelled as the data files have it.
+  v("waitForEnemiesToStarPattern", waitForEnemiesToStartPattern);
+  v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
+}
+
+}  // namespace game
