@@ -1,5 +1,6 @@
 #include "game/dev/SideStagePlay.h"
 
+#include "game/dev/CirclePlay.h"
 #include "game/dev/DodgePlay.h"
 #include "game/dev/MirrorPlay.h"
 #include "game/stages/StageBase.h"
@@ -43,6 +44,7 @@ struct PlayEntry {
 constexpr PlayEntry kPlays[] = {
     {StageType::DODGE, &Make<DodgePlay>},
     {StageType::MIRROR, &Make<MirrorPlay>},
+    {StageType::CIRCLE, &Make<CirclePlay>},
 };
 
 }  // namespace

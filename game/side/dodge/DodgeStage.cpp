@@ -60,6 +60,8 @@ bool TutorialData::*DodgeStage::TutorialFlag() const { return &TutorialData::sta
 
 void DodgeStage::InitStage() {
   StageBase::InitStage();
+  if (background)
+    background->SetSpeed(LevelHub::Instance()->configLevel->dodgeParams.backgroundSpeed);
   currentPos = kStartLane;
   if (ship) {
     glm::vec3 p = ship->transform()->position();

@@ -38,6 +38,7 @@ void MirrorStage::InitStage() {
   StageBase::InitStage();
   LevelHub* hub = LevelHub::Instance();
   const MirrorParams& params = hub->configLevel->mirrorParams;
+  if (background) background->SetSpeed(params.backgroundSpeed);
 
   // Every visit starts with the pair together, whatever the last one ended with.
   minDistance = 0.2f;
