@@ -1,6 +1,6 @@
 # The front door. On a fresh machine `make play` and `make test` are all anyone needs: every
 # target installs the missing Debian packages first.
-.PHONY: deps play build test asan bench fuzz soak format format-check clean
+.PHONY: deps play build web serve-web test asan bench fuzz soak format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
@@ -15,7 +15,22 @@ build: deps
 play: build
 	build/release/app/velmaric $(PLAY_ARGS)
 
-test: deps
+# The web page in build/web/ (Emscripten, release flags), and a local server for trying it.
+web: deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+WEB_PORT ?= 8080
+serve-web: web
+	@echo "Velmaric on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser test's driver, from npm at the version the lock file names.
+tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	@touch $@
+
+test: deps web tests/web/node_modules
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)

@@ -66,11 +66,15 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
   ::operator delete(frame, size);
 }
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) return p.continuation;
-  if (p.slot) p.slot->finished = true;
-  return coro::noop_coroutine();
+  if (!p.slot) return;
+  if (p.continuation) {
+    p.slot->leaf = p.continuation;
+    p.slot->handOver = true;
+    return;
+  }
+  p.slot->finished = true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -85,11 +89,12 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.continuation = parent;
   child.slot = parent.promise().slot;
-  return handle_;
+  child.slot->leaf = handle_;
+  child.slot->handOver = true;
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -135,6 +140,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   s.running = false;
   s.finished = false;
   s.stopRequested = false;
+  s.handOver = false;
   s.wait = WaitKind::None;
   s.owner = owner;
   s.root = h;
@@ -153,7 +159,11 @@ void RoutineScheduler::Run(uint32_t index) {
   s.running = true;
   s.wait = WaitKind::None;
   try {
-    s.leaf.resume();
+    // A routine ends its turn at a wait, at its end, or when it was stopped meanwhile.
+    do {
+      s.handOver = false;
+      s.leaf.resume();
+    } while (s.handOver && !s.stopRequested);
   } catch (...) {
     // A routine that throws (a data error, say) ends there: its frames go with the slot and the
     // error carries on to whoever runs the frame.

@@ -29,9 +29,12 @@ class Routine {
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
+  // Control passes between a routine and the one it awaits through the scheduler's loop, never
+  // by one frame resuming another: WebAssembly without tail calls (the web build) cannot
+  // transfer symmetrically, and a trampoline keeps the stack flat on every platform.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -62,7 +65,7 @@ class Routine {
 
   // Awaiting a routine runs it inside the awaiting one until it ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
@@ -86,6 +89,9 @@ struct RoutineSlot {
   bool running = false;
   bool finished = false;
   bool stopRequested = false;
+  // Set when the routine that just suspended handed over to `leaf` (a nested routine starting,
+  // or one ending back into its parent): the scheduler resumes `leaf` at once.
+  bool handOver = false;
   WaitKind wait = WaitKind::None;
   Component* owner = nullptr;
   coro::coroutine_handle<> root;

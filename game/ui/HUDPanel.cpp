@@ -4,6 +4,7 @@
 #include "base/core/StateManager.h"
 #include "base/effects/BaseCounterLabelUI.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -98,6 +99,12 @@ void HUDPanel::Awake() {
 void HUDPanel::OnDisable() {
   leftFingers_ = 0;
   rightFingers_ = 0;
+}
+
+void HUDPanel::Update() {
+  const bool focused = engine::Application::isFocused();
+  if (hadFocus_ && !focused) PauseGame();
+  hadFocus_ = focused;
 }
 
 void HUDPanel::Init() {

@@ -51,6 +51,9 @@ class HUDPanel : public UIPanel {
   void Awake() override;
   // The buttons forget their fingers without events when switched off; so does the HUD.
   void OnDisable() override;
+  // A run left for the background (another window, a hidden browser tab, a phone's home
+  // button) pauses as if its pause button had been pressed; coming back leaves it paused.
+  void Update() override;
 
   // Once at scene start, before any show: the HUD starts hidden.
   void Init();
@@ -87,6 +90,7 @@ class HUDPanel : public UIPanel {
   // so a second finger on the fire button does not pay for a second shot.
   int leftFingers_ = 0;
   int rightFingers_ = 0;
+  bool hadFocus_ = true;
 };
 
 }  // namespace game

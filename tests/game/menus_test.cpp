@@ -230,6 +230,25 @@ TEST_F(MenusTest, ContinueBringsTheHudBackAtOnceButTheStageWaitsOneRealSecond) {
   EXPECT_GT(match().match_gameTime, gameTime);
 }
 
+TEST_F(MenusTest, ARunLeftForTheBackgroundPausesAndStaysPausedOnReturn) {
+  StartVeteran();
+  logic->Init(true, false);
+  Step(90);
+  ASSERT_FALSE(game::LevelLogic::IsPaused());
+  const float time = engine::Time::time();
+
+  platform.SetFocus(false);
+  Step(2);
+  EXPECT_TRUE(game::LevelLogic::IsPaused());
+  EXPECT_TRUE(ui->pausePanel->IsShown());
+
+  platform.SetFocus(true);
+  Step(30);
+  EXPECT_TRUE(game::LevelLogic::IsPaused()) << "the player resumes with the pause menu";
+  EXPECT_TRUE(ui->pausePanel->IsShown());
+  EXPECT_LT(engine::Time::time() - time, 0.2f) << "game time stood still";
+}
+
 TEST_F(MenusTest, RestartStartsANewRunInTheSameStyleAndLiftsThePause) {
   StartVeteran();
   PauseARun();

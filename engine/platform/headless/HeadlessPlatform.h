@@ -43,6 +43,9 @@ class HeadlessPlatform : public Platform {
   glm::vec4 SafeArea() const override;
   void Quit() override { quitRequested_ = true; }
   bool QuitRequested() const override { return quitRequested_; }
+  // As a window going to the background and coming back.
+  void SetFocus(bool focused) { focused_ = focused; }
+  bool hasFocus() const override { return focused_; }
 
  private:
   double clock_ = 0;
@@ -54,6 +57,7 @@ class HeadlessPlatform : public Platform {
   glm::vec4 safeArea_{0.0f};
   bool hasSafeArea_ = false;
   bool quitRequested_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace engine

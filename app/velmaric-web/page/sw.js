@@ -1,0 +1,24 @@
+// Keeps the game playable offline: everything the page fetches is cached at install, under a
+// name that changes with every build, so a new build replaces the old files whole.
+'use strict';
+const CACHE = 'velmaric-@VELMARIC_WEB_VERSION@';
+const FILES = ['./', 'index.html', 'velmaric.js', 'velmaric.wasm', 'velmaric.data',
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n.startsWith('velmaric-') && n !== CACHE)
+                                      .map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+});
+
+// Cache first, the network for anything else (and for a cache that was cleared).
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.match(event.request, {ignoreSearch: true})
+    .then((hit) => hit || fetch(event.request)));
+});

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// What the page around the canvas may ask of the program, read-only: `Module.velmaricState()`
+// returns the program's state report as JSON text (what the simulator's --dump prints besides
+// the scene), for the page's own tests. Ready() tells the page the first scene is up, so it
+// takes its loading screen down.
+class WebPage {
+ public:
+  static void SetStateReport(std::function<std::string()> report);
+  static void Ready();
+};
+
+}  // namespace engine

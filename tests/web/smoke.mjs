@@ -1,0 +1,218 @@
+// The web page in a real Chromium at a phone's size with touch: it loads without a console
+// error, shows the splash and then the menu, a tap on the menu starts a run (and the sound),
+// two fingers hold the shield and the charge at once, hiding the page pauses the run, a reload
+// keeps the save, and a landscape tablet keeps the playfield whole. Screenshots go to the
+// artefact folder.
+//
+//   node smoke.mjs PAGE_DIR ARTEFACT_DIR
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const [pageArg, outDir] = process.argv.slice(2);
+const pageDir = pageArg && path.resolve(pageArg);
+if (!pageArg || !outDir) {
+  console.error('usage: node smoke.mjs PAGE_DIR ARTEFACT_DIR');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(pageDir, 'velmaric.wasm'))) {
+  console.error(`web_smoke: no page in ${pageDir}: build it with "make web"`);
+  process.exit(1);
+}
+fs.mkdirSync(outDir, {recursive: true});
+const here = path.dirname(new URL(import.meta.url).pathname);
+const veteran = fs.readFileSync(path.join(here, '../fixtures/prefs/veteran/prefs.json'), 'utf8');
+const STORE = 'velmaric/prefs.json';
+
+// A static server over the page, sending what a web server would (wasm typed as such).
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.png': 'image/png',
+               '.webmanifest': 'application/manifest+json'};
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(pageDir, path.normalize(name));
+  if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+let failures = 0;
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+};
+
+const browser = await chromium.launch({
+  executablePath: process.env.VELMARIC_CHROMIUM || '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+
+async function open(viewport, {save = null, mobile = true} = {}) {
+  const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true,
+                                            isMobile: mobile, locale: 'en-US'});
+  if (save !== null)
+    await context.addInitScript(([key, text]) => {
+      if (!localStorage.getItem(key)) localStorage.setItem(key, text);
+    }, [STORE, save]);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.velmaricReady || window.velmaricError, null, {timeout: 90000});
+  page.state = async () => JSON.parse(await page.evaluate(() => Module.velmaricState()));
+  page.until = (predicate, what, timeout = 30000) =>
+    page.waitForFunction(predicate, null, {timeout}).catch(() => { throw new Error('timed out waiting: ' + what); });
+  return {context, page};
+}
+
+// Pixel statistics of a screenshot, worked out in the browser: the share of bright pixels in
+// a rectangle of the picture (fractions of its size).
+async function brightShare(page, png, box) {
+  return page.evaluate(async ([data, box]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const x = Math.floor(box[0] * img.width), y = Math.floor(box[1] * img.height);
+    const w = Math.floor(box[2] * img.width), h = Math.floor(box[3] * img.height);
+    const px = g.getImageData(x, y, w, h).data;
+    let bright = 0;
+    for (let i = 0; i < px.length; i += 4) if (Math.max(px[i], px[i + 1], px[i + 2]) > 150) bright++;
+    return bright / (px.length / 4);
+  }, [png.toString('base64'), box]);
+}
+
+async function shoot(page, name) {
+  const png = await page.screenshot({path: path.join(outDir, name)});
+  return png;
+}
+
+const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
+async function tapButton(page, name) {
+  const s = await page.state();
+  const b = s.buttons.find((x) => x.name === name);
+  if (!b) throw new Error(`no button ${name} on the page (${s.buttons.map((x) => x.name)})`);
+  await page.touchscreen.tap(...centre(b));
+}
+
+try {
+  // --- A returning player on a phone ----------------------------------------------------------
+  const phone = {width: 390, height: 844};
+  const {context, page} = await open(phone, {save: veteran});
+  check(!(await page.evaluate(() => window.velmaricError)), 'the page starts (no error shown)');
+  await page.waitForTimeout(1200);
+  const splash = await shoot(page, 'phone-splash.png');
+  check(await brightShare(page, splash, [0.1, 0.35, 0.8, 0.25]) > 0.02, 'the splash shows its title');
+  await page.until(() => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes('mainMenuPanel'), 'the menu');
+  await page.waitForTimeout(1000);
+  const menu = await shoot(page, 'phone-menu.png');
+  check(await brightShare(page, menu, [0.1, 0.2, 0.8, 0.5]) > 0.02, 'the menu is drawn');
+
+  // The menu's play button, then the style's: a run starts and the sound with it.
+  await tapButton(page, 'PlayButton');
+  await page.until(() => JSON.parse(Module.velmaricState()).level.panelsShown.includes('stylePanel'), 'the styles');
+  await page.waitForTimeout(800);
+  check(await page.evaluate(() => Module.velmaricAudio && Module.velmaricAudio.state) === 'running',
+        'the audio context runs after the first tap');
+  await tapButton(page, 'SelectButton');
+  await page.until(() => JSON.parse(Module.velmaricState()).level.stageStarted, 'the run', 20000);
+  await page.waitForTimeout(1500);
+  let s = await page.state();
+  check(s.level.currentStage === 'MAIN' && !s.level.paused, 'a tap starts a run on the main stage');
+
+  // Two fingers, one on each on-screen button, held together.
+  const left = s.buttons.find((b) => b.name === 'LeftButton');
+  const right = s.buttons.find((b) => b.name === 'RightButton');
+  check(left && right, 'the run shows both on-screen buttons');
+  if (left && right) {
+    const cdp = await context.newCDPSession(page);
+    const [lx, ly] = centre(left), [rx, ry] = centre(right);
+    const m0 = (await page.state()).level.matchData;
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: lx, y: ly, id: 1}]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
+                                                touchPoints: [{x: lx, y: ly, id: 1}, {x: rx, y: ry, id: 2}]});
+    await page.waitForTimeout(150);
+    const paid = (await page.state()).level.matchData;
+    await page.waitForTimeout(750);
+    const held = await shoot(page, 'phone-run-both-held.png');
+    const m1 = (await page.state()).level.matchData;
+    check(m1.ship_shield < m0.ship_shield, `the shield drains while held (${m0.ship_shield} -> ${m1.ship_shield})`);
+    check(paid.ship_ammo < m0.ship_ammo, `the charge paid its shot at the same time (${m0.ship_ammo} -> ${paid.ship_ammo})`);
+    check(await brightShare(page, held, [0, 0.6, 1, 0.4]) > 0.01, 'the run is drawn');
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  }
+
+  // Hiding the page (the phone's home button) pauses the run.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  s = await page.state();
+  check(s.level.paused && s.level.panelsShown.includes('pausePanel'), 'hiding the page pauses the run');
+  check(await page.evaluate(() => Module.velmaricAudio.state) !== 'running', 'hiding the page stops the sound');
+  check(page.errors.length === 0, 'no console error: ' + page.errors.join(' | '));
+  await context.close();
+
+  // --- A new player: the tutorial starts, its first lesson is kept over a reload --------------
+  {
+    const {context, page} = await open(phone);
+    await page.until(() => JSON.parse(Module.velmaricState()).level?.stageStarted, 'the tutorial run', 40000);
+    await page.evaluate((key) => localStorage.removeItem(key), STORE);
+    const s1 = await page.state();
+    check(s1.level.matchData && s1.level.matchData.isTutorial, 'a new player starts in the tutorial');
+    // The settings are saved as the run starts; a reload must read the same record back.
+    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    const stored = await page.evaluate((key) => localStorage.getItem(key), STORE);
+    check(stored && JSON.parse(stored).GlobalData, 'leaving the page saves the record to localStorage');
+    await page.reload();
+    await page.waitForFunction(() => window.velmaricReady, null, {timeout: 90000});
+    await page.until(() => JSON.parse(Module.velmaricState()).level?.globalData, 'the record after the reload', 40000);
+    const after = (await page.state()).level;
+    check(JSON.stringify(after.globalData) === JSON.stringify(JSON.parse(JSON.parse(stored).GlobalData)),
+          'a reload reads the saved record back whole');
+    check(page.errors.length === 0, 'no console error for a new player: ' + page.errors.join(' | '));
+    await context.close();
+  }
+
+  // --- A tablet on its side: the playfield stays whole and upright ----------------------------
+  {
+    const {context, page} = await open({width: 1024, height: 768}, {save: veteran, mobile: false});
+    await page.until(() => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes('mainMenuPanel'), 'the menu');
+    await page.waitForTimeout(2000);
+    const png = await shoot(page, 'tablet-landscape-menu.png');
+    check(await brightShare(page, png, [0, 0, 0.12, 1]) < 0.002, 'letterbox bars on the left');
+    check(await brightShare(page, png, [0.3, 0.2, 0.4, 0.6]) > 0.02, 'the menu in the middle');
+    const play = (await page.state()).buttons.find((b) => b.name === 'PlayButton');
+    check(play && Math.abs(play.x + play.width / 2 - 512) < 40 && Math.abs(play.width / play.height - 4) < 0.3,
+          'the play button keeps its shape in the centre: ' + JSON.stringify(play));
+    await context.close();
+  }
+} catch (e) {
+  check(false, e.message);
+} finally {
+  // The download as a web server would send it.
+  let total = 0;
+  for (const name of fs.readdirSync(pageDir)) {
+    const gz = zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), {level: 9}).length;
+    total += gz;
+    console.log(`size ${name}: ${gz} bytes gzipped`);
+  }
+  console.log(`size total: ${total} bytes gzipped`);
+  await browser.close();
+  server.close();
+}
+process.exit(failures ? 1 : 0);
