@@ -2,6 +2,7 @@
 
 #include "game/dev/CirclePlay.h"
 #include "game/dev/DodgePlay.h"
+#include "game/dev/MirrorPlay.h"
 #include "game/stages/StageBase.h"
 
 namespace game {
@@ -42,6 +43,7 @@ struct PlayEntry {
 // One line per side stage that has a play of its own.
 constexpr PlayEntry kPlays[] = {
     {StageType::DODGE, &Make<DodgePlay>},
+    {StageType::MIRROR, &Make<MirrorPlay>},
     {StageType::CIRCLE, &Make<CirclePlay>},
 };
 
