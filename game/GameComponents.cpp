@@ -61,6 +61,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterHudComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterEnemyKindComponents(registry);
+  RegisterBackgroundComponents(registry);
   RegisterDodgeComponents(registry);
   RegisterCircleComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);

@@ -109,6 +109,12 @@ float MirrorPlay::ChooseDistance(const MirrorStage& stage) const {
   // Seconds from a row's first touch of the ships to its arrival at their height.
   const float touching = (shipHalf + 0.3f) / std::max(next.speed, 0.01f);
   const float from = stage.distance;
+  // The distances that pass the row after the next one: the pair waits at the edge nearest
+  // them, so that it has the least way to go once the next row is past.
+  std::vector<float> afterPasses;
+  for (float d = stage.minDistance; d <= stage.maxDistance + 1e-4f; d += kGrid)
+    if (Passes(after, std::min(d, stage.maxDistance), shipHalf))
+      afterPasses.push_back(std::min(d, stage.maxDistance));
   float best = from;
   float bestCost = 1e9f;
   for (float d = stage.minDistance; d <= stage.maxDistance + 1e-4f; d += kGrid) {
@@ -124,7 +130,9 @@ float MirrorPlay::ChooseDistance(const MirrorStage& stage) const {
       if (!clear) continue;
     }
     float cost = std::fabs(candidate - from);
-    if (!Passes(after, candidate, shipHalf)) cost += 1.0f;
+    float afterGap = afterPasses.empty() ? 0.0f : 1e9f;
+    for (float a : afterPasses) afterGap = std::min(afterGap, std::fabs(a - candidate));
+    cost += 2.0f * afterGap;
     for (float coin : coins)
       if (std::fabs(coin - candidate) < shipHalf) cost -= 1.5f;
     if (cost < bestCost) {

@@ -42,7 +42,11 @@ void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 
-engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? stage->background : nullptr; }
+engine::GameObject* ObjectOf(engine::Component* component) {
+  return component ? component->gameObject() : nullptr;
+}
+
+engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? ObjectOf(stage->background) : nullptr; }
 
 }  // namespace
 
@@ -83,7 +87,7 @@ void LevelLogic::Start() {
   invincible = false;
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
-  SetActive(mainBackgroundOut, false);
+  SetActive(ObjectOf(mainBackgroundOut), false);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
@@ -108,7 +112,7 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.05f);
   if (hub && hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
-  SetActive(mainBackgroundOut, true);
+  SetActive(ObjectOf(mainBackgroundOut), true);
   SetActive(BackgroundOf(mainStage), true);
   SetActive(BackgroundOf(circleStage), true);
   SetActive(BackgroundOf(dodgeStage), true);
@@ -132,6 +136,10 @@ void LevelLogic::BeginRun() {
 
 void LevelLogic::Init(bool restart, bool firstGame) {
   LevelHub* hub = LevelHub::Instance();
+  // A run given up above the first level plays that level's backdrop out, as a level change.
+  if (currentStage && currentStage == mainStage && matchData && matchData->match_level >= 1 &&
+      mainBackgroundOut)
+    mainBackgroundOut->SetData();
   std::shared_ptr<MatchData> old = matchData;
   BeginRun();
 

@@ -75,7 +75,7 @@ void StageBase::InitStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
 
-  Extensions::TransitionIn(background, false, false);
+  if (background) background->TransitionBackgroundIn();
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
@@ -147,7 +147,7 @@ void StageBase::CleanStage() {
     stageData->rightUsed = false;
     stageData->stageStarted = false;
   }
-  Extensions::TransitionOut(background, false);
+  if (background) background->TransitionBackgroundOut();
   RemoveActiveEnemies();
   RemoveActiveProps(true);
   gameObject()->SetActive(false);

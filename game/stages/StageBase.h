@@ -8,6 +8,7 @@
 #include "game/config/StageType.h"
 #include "game/stages/EnemyPatternFilter.h"
 #include "game/stages/EnemyPatternListRef.h"
+#include "game/stages/IStageBackground.h"
 #include "game/stages/StageData.h"
 #include "game/stages/TutorialStep.h"
 
@@ -42,8 +43,8 @@ class StageBase : public engine::Component {
   ShipBase* ship = nullptr;
   // "enemyPatterns": "main" reads data/patterns/main.json; none spawns nothing.
   EnemyPatternListRef enemyPatterns;
-  // The stage's backdrop; it enters when the stage starts and leaves when it is cleaned.
-  engine::GameObject* background = nullptr;
+  // The stage's backdrop; it is revealed when the stage starts and hidden when it is cleaned.
+  IStageBackground* background = nullptr;
   engine::ParticleSystem* airParticles = nullptr;
   // Made by the first ResetStage.
   std::unique_ptr<StageData> stageData;

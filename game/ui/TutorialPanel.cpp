@@ -111,7 +111,9 @@ void TutorialPanel::ShowOverlay(engine::GameObject* overlay, engine::Animator* a
   SetAnimState(animator, animState);
 }
 
-void TutorialPanel::ShowDodgePanel() { ShowOverlay(stageDodgePanel, stageDodgeAnimator, kAnimSideStage); }
+void TutorialPanel::ShowDodgePanel() {
+  ShowOverlay(stageDodgePanel, stageDodgeAnimator, kAnimSideStage);
+}
 
 void TutorialPanel::ShowMirrorPanel() {
   ShowOverlay(stageMirrorPanel, stageMirrorAnimator, kAnimSideStage);

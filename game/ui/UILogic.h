@@ -57,7 +57,8 @@ class UILogic : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
   // The covers that hide the scene while it starts.
   void Awake() override;
-  // Fits again whenever the screen or its safe area changes.
+  // Fits again whenever the screen or its safe area changes; Escape goes back (Back) and
+  // Ctrl+Q quits where a program can quit.
   void Update() override;
 
   void Init();
@@ -74,6 +75,9 @@ class UILogic : public engine::Component {
   void ShowSettingsPanel();
   void ShowLanguagePanel();
   void HideTutorialPanel();
+  // What Escape does: pauses a run, continues from the pause menu, goes back from a panel, and
+  // on the main menu asks whether to quit (or takes the question back).
+  void Back();
 
   // A point exactly on a bound is inside.
   bool IsOutsideScreen(glm::vec3 pos) const;
@@ -87,6 +91,7 @@ class UILogic : public engine::Component {
 
   glm::ivec2 fittedScreen_{0};
   engine::Rect fittedSafeArea_;
+  bool quitting_ = false;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 void MirrorEnemy::PoolEnemy() { LevelHub::Instance()->enemiesLogic->PoolMirrorEnemy(this); }
 
-int MirrorEnemy::PieceLift(float r1, float r2, int value) const {
+int MirrorEnemy::PieceOffset(float r1, float r2, int value) {
   return Rounding::HalfEvenInt(2.0 * r1 + 3.0 * r2 * value / 50.0);
 }
 

@@ -17,8 +17,11 @@ class MirrorEnemy : public FallingRow {
 
   void PoolEnemy() override;
 
+  // The lift of one piece from two uniform draws in [0, 1].
+  static int PieceOffset(float r1, float r2, int value);
+
  protected:
-  int PieceLift(float r1, float r2, int value) const override;
+  int PieceLift(float r1, float r2, int value) const override { return PieceOffset(r1, r2, value); }
 };
 
 }  // namespace game
