@@ -484,11 +484,6 @@ void StageBase::SpawnRune() {
 
 engine::Routine StageBase::OpenVisit(bool& /*drawPatterns*/) { co_return; }
 
-bool StageBase::CoinDue(int spawned, int frequency) {
-  if (frequency == 0) return spawned == 0;
-  return spawned % frequency == 0;
-}
-
 void StageBase::SpawnEnemy(EnemyBase* /*enemyBase*/, const EnemyPath* /*path*/,
                            bool /*infiniteLoop*/, int /*value*/,
                            std::vector<EnemyBase*>& /*spawned*/) {}

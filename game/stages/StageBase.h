@@ -102,11 +102,6 @@ class StageBase : public engine::Component {
 
   bool stageStarted() const { return stageData && stageData->stageStarted; }
 
-  // Whether the spawn request that comes after `spawned` earlier ones of the visit brings
-  // coins on a side stage, at one every `frequency` requests (0: only the first; 1 and -1:
-  // every one).
-  static bool CoinDue(int spawned, int frequency);
-
   // +1, or -1 for a ship of this stage that banks against the buttons.
   virtual float BankDirection(const ShipBase& /*ship*/) const { return 1.0f; }
 

@@ -19,6 +19,7 @@
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/TutorialData.h"
+#include "game/side/FallingRow.h"
 #include "game/side/circle/CircleCoin.h"
 #include "game/side/circle/CircleEnemy.h"
 #include "game/side/circle/CircleExpand.h"
@@ -117,8 +118,9 @@ void CircleStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* /*path*/, bo
   const int divisions = t->divisions;
   const float step = 360.0f / static_cast<float>(divisions);
   // Decided once for the ring: every obstacle brings its coin, or none does.
-  const bool coins =
-      CoinDue(stageData->spawnedEnemies, hub.configLevel->circleParams.spawnCoinFrequency);
+  // The side stages' one rule for which spawn brings coins; a ring counts as one spawn.
+  const bool coins = FallingRow::CoinDue(stageData->spawnedEnemies,
+                                         hub.configLevel->circleParams.spawnCoinFrequency);
   for (int i = 0; i < divisions; ++i) {
     CircleEnemy* e = pools.GetCircleEnemy(t, transform());
     e->circleStage = this;
