@@ -8,6 +8,12 @@ list="$here/debian-packages.txt"
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 missing=()
 for pkg in "${wanted[@]}"; do
+  # "name@command": the package is only needed when no such command is on PATH (npm comes
+  # with some Node.js builds, and Debian's npm package then conflicts with them).
+  if [[ "$pkg" == *@command ]]; then
+    pkg="${pkg%@command}"
+    command -v "$pkg" >/dev/null 2>&1 && continue
+  fi
   status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
