@@ -65,10 +65,14 @@ bool LevelLogic::IsPaused() {
 
 StageBase* LevelLogic::GetStage(StageType stageType) const {
   switch (stageType) {
-    case StageType::MAIN: return mainStage;
-    case StageType::DODGE: return dodgeStage;
-    case StageType::MIRROR: return mirrorStage;
-    case StageType::CIRCLE: return circleStage;
+    case StageType::MAIN:
+      return mainStage;
+    case StageType::DODGE:
+      return dodgeStage;
+    case StageType::MIRROR:
+      return mirrorStage;
+    case StageType::CIRCLE:
+      return circleStage;
   }
   return nullptr;
 }
@@ -79,11 +83,12 @@ void LevelLogic::Start() {
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
   SetActive(mainBackgroundOut, false);
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
     SetActive(BackgroundOf(stage), false);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->Init();
+  if (hub->uiLogic) hub->uiLogic->Init();
   gameInitialized = false;
   StartRoutine(StartUp());
 }
@@ -96,11 +101,11 @@ engine::Routine LevelLogic::StartUp() {
   // The pools fill one per wait, so no single frame carries all of them: particles first (the
   // enemies' and bullets' effects come from them), then enemies, then bullets.
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->particlesLogic) hub->particlesLogic->Init();
+  if (hub->particlesLogic) hub->particlesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub && hub->enemiesLogic) hub->enemiesLogic->Init();
+  if (hub->enemiesLogic) hub->enemiesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->Init();
+  if (hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
   SetActive(mainBackgroundOut, true);
   SetActive(BackgroundOf(mainStage), true);
@@ -110,7 +115,7 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.1f);
   Init(false, !globalData->tutorialData.stageMainBarsCompleted);
   gameInitialized = true;
-  if (hub && hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
+  if (hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
   co_await engine::Wait(2.0f);
 }
 
@@ -121,13 +126,13 @@ void LevelLogic::Init(bool restart, bool firstGame) {
 
   currentStage = nullptr;
   ResetStages();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
+  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
     hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
 
   SwitchStage(StageType::MAIN);
 
-  UILogic* ui = hub ? hub->uiLogic : nullptr;
+  UILogic* ui = hub->uiLogic;
   if (pickInitialLanguage) {
     if (ui) ui->ShowLanguagePanel();
   } else if (firstGame) {
@@ -153,7 +158,7 @@ void LevelLogic::Init(bool restart, bool firstGame) {
 void LevelLogic::InitMatchData() {
   LevelHub* hub = LevelHub::Instance();
   auto match = std::make_shared<MatchData>();
-  const ConfigLevel* config = hub && hub->configLevel ? hub->configLevel.get() : nullptr;
+  const ConfigLevel* config = hub->configLevel ? hub->configLevel.get() : nullptr;
   if (config && globalData) {
     const ShipsParams& ship = config->shipParams.at(static_cast<size_t>(globalData->selectedShip));
     match->upgrade_maxHealth = ship.startHealth;
@@ -162,9 +167,9 @@ void LevelLogic::InitMatchData() {
   }
   matchData = match;
   UpdateShipData();
-  HUDPanel* hud = hub && hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-  for (base::BaseCounterLabelUI* counter : {hud ? hud->coinCounter : nullptr,
-                                            hud ? hud->shopCoinCounter : nullptr}) {
+  HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
+  for (base::BaseCounterLabelUI* counter :
+       {hud ? hud->coinCounter : nullptr, hud ? hud->shopCoinCounter : nullptr}) {
     if (!counter) continue;
     counter->count = 0;
     counter->showCount = 0;
@@ -173,27 +178,30 @@ void LevelLogic::InitMatchData() {
   match->ship_health = match->ship_maxHealth;
   match->ship_ammo = match->ship_maxAmmo;
   match->ship_shield = match->ship_maxShield;
-  match->tutorialData = globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
+  match->tutorialData =
+      globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
   if (config) match->match_speedFactor = config->game_startSpeedFactor;
   UpdateShipSprites();
 }
 
 void LevelLogic::UpdateShipData() {
   LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub || !hub->configLevel) return;
+  if (!matchData || !hub->configLevel) return;
   const ConfigLevel& config = *hub->configLevel;
   MatchData& m = *matchData;
   m.ship_maxHealth = m.upgrade_maxHealth;
   m.ship_maxAmmo = config.upgradeParams.maxAmmo_percent * static_cast<float>(m.upgrade_maxAmmo);
-  m.ship_maxShield = config.upgradeParams.maxShield_percent * static_cast<float>(m.upgrade_maxShield);
+  m.ship_maxShield =
+      config.upgradeParams.maxShield_percent * static_cast<float>(m.upgrade_maxShield);
   m.ship_ammoRechargeRate = config.mainParams.ammoRechargeRate * m.ship_maxAmmo;
   m.ship_shieldRechargeRate = config.mainParams.shieldRechargeRate * m.ship_maxShield;
 }
 
 void LevelLogic::UpdateShipSprites() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel || !globalData) return;
-  const ShipsParams& params = hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+  if (!hub->configLevel || !globalData) return;
+  const ShipsParams& params =
+      hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
   auto give = [&params](ShipBase* ship) {
     if (!ship) return;
     ship->healthySprite = params.healthySprite;
@@ -206,16 +214,19 @@ void LevelLogic::UpdateShipSprites() {
   give(mirrorStage ? mirrorStage->part1 : nullptr);
   give(mirrorPart2);
   give(circleStage ? circleStage->ship : nullptr);
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
     if (stage && stage->ship) stage->ship->UpdateSprite();
   // The second mirror ship follows the first; refreshing it directly keeps both in step.
-  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship)) mirrorPart2->UpdateSprite();
+  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship))
+    mirrorPart2->UpdateSprite();
 }
 
 void LevelLogic::ResetStages() {
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
-                           static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(dodgeStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+        static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(dodgeStage)})
     if (stage) stage->ResetStage();
 }
 
@@ -223,12 +234,12 @@ void LevelLogic::SwitchStage(StageType stageType) {
   currentStage = GetStage(stageType);
   if (currentStage) currentStage->InitStage();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
 }
 
 void LevelLogic::NextMainStage() {
   LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub || !hub->configLevel) return;
+  if (!matchData || !hub->configLevel) return;
   MatchData& m = *matchData;
   m.ship_ammo = m.ship_maxAmmo;
   m.ship_shield = m.ship_maxShield;
@@ -248,15 +259,17 @@ void LevelLogic::NextMainStage() {
 
 void LevelLogic::ResetPatternTemplateCount() {
   // Only the group counters start over with a level; categories and templates last the run.
-  for (StageBase* stage : {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
-                           static_cast<StageBase*>(dodgeStage), static_cast<StageBase*>(mirrorStage)})
+  for (StageBase* stage :
+       {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(circleStage),
+        static_cast<StageBase*>(dodgeStage), static_cast<StageBase*>(mirrorStage)})
     if (stage && stage->stageData) stage->stageData->usedEnemyGroups.clear();
 }
 
 void LevelLogic::NextOtherStage() {
-  if (matchData && matchData->isTutorial && matchData->match_level == 0 && matchData->match_subLevel >= 0 &&
-      matchData->match_subLevel <= 2) {
-    static constexpr StageType kTutorialOrder[] = {StageType::CIRCLE, StageType::DODGE, StageType::MIRROR};
+  if (matchData && matchData->isTutorial && matchData->match_level == 0 &&
+      matchData->match_subLevel >= 0 && matchData->match_subLevel <= 2) {
+    static constexpr StageType kTutorialOrder[] = {StageType::CIRCLE, StageType::DODGE,
+                                                   StageType::MIRROR};
     SwitchStage(kTutorialOrder[matchData->match_subLevel]);
     return;
   }
@@ -270,7 +283,9 @@ void LevelLogic::Update() {
 }
 
 void LevelLogic::ReadKeyboard() {
-  if (!gameInitialized || IsPaused() || !currentStage || !currentStage->stageStarted() || !matchData) return;
+  if (!gameInitialized || IsPaused() || !currentStage || !currentStage->stageStarted() ||
+      !matchData)
+    return;
   const TutorialData* tutorial = matchData->tutorialData.get();
   const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
   const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
@@ -291,7 +306,7 @@ void LevelLogic::FixedUpdate() {
   if (!gameInitialized || IsPaused() || !currentStage || !matchData) return;
   // The HUD's bars follow the run here, and it keeps the ship's resources within their range.
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
   matchData->match_gameTime += engine::Time::fixedDeltaTime();
   matchData->match_invincibleTime -= engine::Time::fixedDeltaTime() * matchData->match_speedFactor;
 }
@@ -312,15 +327,16 @@ void LevelLogic::ExitGame() {
 engine::Routine LevelLogic::FadeOutAndQuit() {
   co_await engine::Wait(0.5f);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
+  if (hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
   co_await engine::Wait(0.5f);
   engine::Application::Quit();
 }
 
 void LevelLogic::DevelopmentKeys() {
-  if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage) return;
+  if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage)
+    return;
   LevelHub* hub = LevelHub::Instance();
-  UILogic* ui = hub ? hub->uiLogic : nullptr;
+  UILogic* ui = hub->uiLogic;
 
   if (Input::GetKeyUp(Key::End) && globalData) {
     engine::Preferences::DeleteAll();
@@ -340,7 +356,7 @@ void LevelLogic::DevelopmentKeys() {
   }
   static constexpr Key kShipKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5};
   for (int i = 0; i < 5; ++i) {
-    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub || !hub->configLevel) continue;
+    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub->configLevel) continue;
     // A data set with fewer ships than keys ignores the extra keys instead of reading past
     // the list.
     if (static_cast<size_t>(i) >= hub->configLevel->shipParams.size()) continue;
@@ -360,13 +376,14 @@ void LevelLogic::Screenshot(int scale) {
   const double t = engine::Time::realtimeSinceStartup();
   const int total = static_cast<int>(t);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d_%02d_%02d_f%d", total / 3600, (total / 60) % 60, total % 60,
-                engine::Time::frameCount());
+  std::snprintf(stamp, sizeof stamp, "%02d_%02d_%02d_f%d", total / 3600, (total / 60) % 60,
+                total % 60, engine::Time::frameCount());
   std::string dir = engine::Application::persistentDataPath();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const std::string path = dir + "Screenshot_" + stamp + "x" + std::to_string(scale) + ".png";
   std::string error;
-  if (!render->Screenshot(path, scale, error)) engine::Log::Error("Screenshot not written: " + error);
+  if (!render->Screenshot(path, scale, error))
+    engine::Log::Error("Screenshot not written: " + error);
 }
 
 }  // namespace game

@@ -27,21 +27,30 @@ namespace {
 
 const char* StageName(StageType t) {
   switch (t) {
-    case StageType::MAIN: return "MAIN";
-    case StageType::DODGE: return "DODGE";
-    case StageType::MIRROR: return "MIRROR";
-    case StageType::CIRCLE: return "CIRCLE";
+    case StageType::MAIN:
+      return "MAIN";
+    case StageType::DODGE:
+      return "DODGE";
+    case StageType::MIRROR:
+      return "MIRROR";
+    case StageType::CIRCLE:
+      return "CIRCLE";
   }
   return "?";
 }
 
 const char* StyleName(StyleType s) {
   switch (s) {
-    case StyleType::STANDARD: return "STANDARD";
-    case StyleType::LASER: return "LASER";
-    case StyleType::ONEDIMENSION: return "ONEDIMENSION";
-    case StyleType::PATIENT: return "PATIENT";
-    case StyleType::INFINITE: return "INFINITE";
+    case StyleType::STANDARD:
+      return "STANDARD";
+    case StyleType::LASER:
+      return "LASER";
+    case StyleType::ONEDIMENSION:
+      return "ONEDIMENSION";
+    case StyleType::PATIENT:
+      return "PATIENT";
+    case StyleType::INFINITE:
+      return "INFINITE";
   }
   return "?";
 }
@@ -57,10 +66,12 @@ nlohmann::ordered_json Panels(const UILogic* ui) {
   nlohmann::ordered_json shown = nlohmann::ordered_json::array();
   if (!ui) return shown;
   const std::pair<const char*, const UIPanel*> panels[] = {
-      {"gameOverPanel", ui->gameOverPanel}, {"hudPanel", ui->hudPanel},           {"mainMenuPanel", ui->mainMenuPanel},
-      {"pausePanel", ui->pausePanel},       {"runePanel", ui->runePanel},         {"shipPanel", ui->shipPanel},
-      {"shopPanel", ui->shopPanel},         {"stylePanel", ui->stylePanel},       {"settingsPanel", ui->settingsPanel},
-      {"languagePanel", ui->languagePanel}, {"tutorialPanel", ui->tutorialPanel}};
+      {"gameOverPanel", ui->gameOverPanel}, {"hudPanel", ui->hudPanel},
+      {"mainMenuPanel", ui->mainMenuPanel}, {"pausePanel", ui->pausePanel},
+      {"runePanel", ui->runePanel},         {"shipPanel", ui->shipPanel},
+      {"shopPanel", ui->shopPanel},         {"stylePanel", ui->stylePanel},
+      {"settingsPanel", ui->settingsPanel}, {"languagePanel", ui->languagePanel},
+      {"tutorialPanel", ui->tutorialPanel}};
   for (const auto& [name, panel] : panels)
     if (panel && panel->IsShown()) shown.push_back(name);
   return shown;
@@ -119,16 +130,19 @@ void LevelStateReport::Dump(nlohmann::ordered_json& out) {
   out["pickInitialLanguage"] = logic->pickInitialLanguage;
   out["invincible"] = logic->invincible;
   out["paused"] = LevelLogic::IsPaused();
-  out["currentStage"] = logic->currentStage ? nlohmann::ordered_json(StageName(logic->currentStage->stageType))
-                                            : nlohmann::ordered_json(nullptr);
+  out["currentStage"] = logic->currentStage
+                            ? nlohmann::ordered_json(StageName(logic->currentStage->stageType))
+                            : nlohmann::ordered_json(nullptr);
   out["stageStarted"] = logic->currentStage && logic->currentStage->stageStarted();
-  out["panelsShown"] = Panels(hub ? hub->uiLogic : nullptr);
-  out["matchData"] = logic->matchData ? MatchDataJson(*logic->matchData) : nlohmann::ordered_json(nullptr);
-  out["globalData"] = logic->globalData ? FieldsJson(*logic->globalData) : nlohmann::ordered_json(nullptr);
+  out["panelsShown"] = Panels(hub->uiLogic);
+  out["matchData"] =
+      logic->matchData ? MatchDataJson(*logic->matchData) : nlohmann::ordered_json(nullptr);
+  out["globalData"] =
+      logic->globalData ? FieldsJson(*logic->globalData) : nlohmann::ordered_json(nullptr);
   // What a restart of the program would read back.
   if (engine::Preferences::HasKey(GlobalData::kPreferenceKey)) {
-    nlohmann::ordered_json saved =
-        nlohmann::ordered_json::parse(engine::Preferences::GetString(GlobalData::kPreferenceKey), nullptr, false);
+    nlohmann::ordered_json saved = nlohmann::ordered_json::parse(
+        engine::Preferences::GetString(GlobalData::kPreferenceKey), nullptr, false);
     out["savedGlobalData"] = saved.is_discarded() ? nlohmann::ordered_json("unreadable") : saved;
   } else {
     out["savedGlobalData"] = nullptr;

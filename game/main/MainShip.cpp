@@ -12,7 +12,7 @@ namespace {
 
 base::BaseAudioElement* Sound(base::BaseAudioElement ConfigAudio::*field) {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
+  return hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
 }
 
 void Play(base::BaseAudioElement ConfigAudio::*field) {

@@ -32,19 +32,11 @@ namespace {
 // Below this much charge a held press still reads as a tap: no glow, no hum.
 constexpr float kChargingVisualTime = 0.3f;
 
-MatchData* Match() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->MatchData() : nullptr;
-}
-
-float SpeedFactor() {
-  const MatchData* match = Match();
-  return match ? match->match_speedFactor : 1.0f;
-}
+MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio)
+  if (hub->configAudio)
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
 }
 
@@ -85,7 +77,7 @@ void MainStage::InitStage() {
   shieldRechargeCooldown = 0.0f;
   // extraShieldCooldown carries over between sublevels; only a new run resets it.
 
-  if (hub && hub->configAudio)
+  if (hub->configAudio)
     base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
 
   if (mainShip) {
@@ -105,11 +97,11 @@ engine::Routine MainStage::ShowUpgradePanel() {
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowRunePanel();
+    if (hub->uiLogic) hub->uiLogic->ShowRunePanel();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic) hub->uiLogic->ShowShopPanel();
+    if (hub->uiLogic) hub->uiLogic->ShowShopPanel();
   }
   // The very first sublevel of a run opens nothing.
 }
@@ -121,7 +113,7 @@ bool MainStage::StartsItself() const { return false; }
 void MainStage::NextStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  LevelLogic* logic = hub->levelLogic;
   MatchData* match = Match();
   if (!logic || !match || !hub->configLevel) return;
   const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
@@ -168,8 +160,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
     co_await engine::Wait(1.0f);
   }
-  const int lastSubLevel =
-      hub && hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
+  const int lastSubLevel = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
   if (!tutorial.stageMainChargeCompleted && match && match->match_subLevel == lastSubLevel) {
     ShowTutorialStep(TutorialStep::MAIN_CHARGE);
     co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
@@ -178,7 +169,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     RemoveActiveProps(true);
     co_await engine::Wait(1.0f);
   }
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
 }
 
 // The first three sublevels open with the level caption; the last one queues the level's rune.
@@ -189,7 +180,7 @@ engine::Routine MainStage::OpenVisit(bool& drawPatterns) {
 engine::Routine MainStage::OpenMainVisit(StageBase& stage, bool& drawPatterns) {
   LevelHub* hub = LevelHub::Instance();
   const MatchData* match = Match();
-  if (!hub || !match || !stage.stageData) co_return;
+  if (!match || !stage.stageData) co_return;
   if (match->match_subLevel <= 2) {
     HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
     if (hud) hud->ShowLevelText();
@@ -223,19 +214,19 @@ void MainStage::EndStage() {
   charging = false;
   protecting = false;
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
 }
 
 void MainStage::CleanStage() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
   StageBase::CleanStage();
 }
 
 void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
                            int /*value*/, std::vector<EnemyBase*>& spawned) {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->enemiesLogic || !enemyBase) return;
+  if (!hub->enemiesLogic || !enemyBase) return;
   auto* source = dynamic_cast<MainEnemy*>(enemyBase);
   if (!source) {
     // The pattern list's checks name only main enemy templates for this stage; a template
@@ -274,7 +265,7 @@ void MainStage::PressRight() {
   if (!stageStarted()) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const float ammoPerShot = hub->configLevel->mainParams.ammoPerShot;
   if (match->ship_ammo >= ammoPerShot) {
     match->ship_ammo -= ammoPerShot;
@@ -290,7 +281,7 @@ void MainStage::ReleaseRight() {
   if (!stageStarted() || !charging) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const MainParams& params = hub->configLevel->mainParams;
 
   if (hub->bulletsLogic && mainShip) {
@@ -309,10 +300,10 @@ void MainStage::ReleaseRight() {
 void MainStage::UpdateAmmo() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
-  const float dt = engine::Time::deltaTime() * SpeedFactor();
+  const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
 
   ammoRechargeCooldown -= dt;
   if (charging) {
@@ -341,10 +332,10 @@ void MainStage::UpdateAmmo() {
 void MainStage::UpdateShield() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
-  const float dt = engine::Time::deltaTime() * SpeedFactor();
+  const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
 
   if (protecting) {
     const float drain = dt * params.shieldDrainRate;
@@ -384,7 +375,7 @@ void MainStage::UpdateShield() {
 void MainStage::TakeDamage(int damage) {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !match) return;
+  if (!match) return;
   // A destroyed ship takes neither damage nor healing.
   if (match->ship_health <= 0) return;
 
@@ -445,7 +436,7 @@ void MainStage::TakeDamage(int damage) {
 void MainStage::SpawnDamageBullets() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
+  if (!hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
   if (!match->rune_spawnBullets) return;
   const int n = hub->configLevel->runeParams.spanwBullets_bulletCount;
   const glm::vec3 p = mainShip->transform()->position();

@@ -32,20 +32,13 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-LevelLogic* Logic() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->levelLogic : nullptr;
-}
+LevelLogic* Logic() { return LevelHub::Instance()->levelLogic; }
 
-MatchData* Match() {
-  LevelLogic* logic = Logic();
-  return logic ? logic->matchData.get() : nullptr;
-}
+MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void PlayStageSwitch() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio)
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  if (hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ void StageBase::InitStage() {
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
-    if (hub && hub->configUI) p.y = hub->configUI->shipPositionY;
+    if (hub->configUI) p.y = hub->configUI->shipPositionY;
     ship->transform()->SetPosition(p);
     if (ship->piece) {
       ship->piece->SetActive(false);
@@ -91,14 +84,14 @@ void StageBase::InitStage() {
 
   gameObject()->SetActive(true);
 
-  if (hub && hub->configLevel && stageData) {
+  if (hub->configLevel && stageData) {
     const PatternPacing& pacing = hub->configLevel->Pacing(stageType);
     stageData->waitForEnemiesToStartPattern = pacing.waitForEnemiesToStartPattern;
     stageData->waitTimeAfterEachPattern = pacing.waitTimeAfterEachPattern;
   }
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
+  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
 
   StartRoutine(UpdateWaves());
 }
@@ -157,19 +150,17 @@ void StageBase::ForceEndStage(bool victory) {
 
 void StageBase::ShowVictory() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowGameOverPanel(true);
+  if (hub->uiLogic) hub->uiLogic->ShowGameOverPanel(true);
 }
 
 void StageBase::ShowDefeat() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowGameOverPanel(false);
+  if (hub->uiLogic) hub->uiLogic->ShowGameOverPanel(false);
 }
 
 void StageBase::Update() {
   if (!stageData || !stageData->stageStarted || LevelLogic::IsPaused()) return;
-  MatchData* match = Match();
-  const float speedFactor = match ? match->match_speedFactor : 1.0f;
-  stageData->patternTime += engine::Time::deltaTime() * speedFactor;
+  stageData->patternTime += engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
   if (stageData->leftPressed) HoldLeft();
   if (stageData->rightPressed) HoldRight();
 }
@@ -186,7 +177,7 @@ engine::Routine StageBase::WaitToStartWave() {
   if (StartsItself()) stageData->stageStarted = true;
   while (!stageData->stageStarted) co_await engine::Wait(0.1f);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
   co_await engine::Wait(0.5f);
 }
 
@@ -206,7 +197,7 @@ engine::Routine StageBase::PlayTutorialSteps(TutorialData& tutorial) {
   if (!flag || tutorial.*flag) co_return;
   ShowTutorialStep(TutorialOverlay());
   LevelHub* hub = LevelHub::Instance();
-  co_await engine::Wait(hub && hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
+  co_await engine::Wait(hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
   // Presses since the stage was cleaned count, those of its first half second included.
   while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
   CompleteTutorialStep(flag);
@@ -230,12 +221,12 @@ void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
     logic->globalData->SaveGlobalData();
   }
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
 }
 
 void StageBase::ShowTutorialStep(TutorialStep step) {
   LevelHub* hub = LevelHub::Instance();
-  TutorialPanel* panel = hub && hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
+  TutorialPanel* panel = hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
   if (!panel) return;
   switch (step) {
     case TutorialStep::MAIN_HOLD:
@@ -338,7 +329,7 @@ int CoinsOf(const EnemyBase* enemy, const ConfigLevel& config) {
 const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter filter) {
   LevelHub* hub = LevelHub::Instance();
   EnemyPatternList* list = enemyPatterns.get();
-  if (!list || !stageData || !hub || !hub->configLevel) return nullptr;
+  if (!list || !stageData || !hub->configLevel) return nullptr;
   const ConfigLevel& config = *hub->configLevel;
 
   const std::vector<EnemyPattern>& candidates =
@@ -369,7 +360,7 @@ const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter
 
 int StageBase::GetPatternCount(int intensity) const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel) return 0;
+  if (!hub->configLevel) return 0;
   const ConfigLevel& config = *hub->configLevel;
   const PatternPacing& pacing = config.Pacing(stageType);
   const int minCount = pacing.minPatternCount, maxCount = pacing.maxPatternCount;
@@ -388,7 +379,7 @@ int StageBase::GetPatternCount(int intensity) const {
 engine::Routine StageBase::SpawnEnemies() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match || !stageData) co_return;
+  if (!hub->configLevel || !match || !stageData) co_return;
   const ConfigLevel& config = *hub->configLevel;
 
   match->UpdateIntensity();

@@ -18,7 +18,7 @@ namespace {
 
 UILogic* Ui() {
   LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->uiLogic : nullptr;
+  return hub->uiLogic;
 }
 
 void SwitchOff(engine::GameObject* object) {
@@ -79,7 +79,7 @@ void MainMenuPanel::QuitGame() {
   PlayButtonPress();
   Extensions::TransitionOut(gameObject(), false);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->levelLogic) hub->levelLogic->ExitGame();
+  if (hub->levelLogic) hub->levelLogic->ExitGame();
 }
 
 }  // namespace game

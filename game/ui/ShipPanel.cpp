@@ -39,7 +39,7 @@ void ScaleX(engine::GameObject* bar, float x) {
 
 GlobalData* Record() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
+  return hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ float ShipPanel::StatScale(int start, int limit) {
 
 const ShipsParams* ShipPanel::CurrentShip() const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel) return nullptr;
+  if (!hub->configLevel) return nullptr;
   const auto& ships = hub->configLevel->shipParams;
   if (current < 0 || current >= static_cast<int>(ships.size())) return nullptr;
   return &ships[static_cast<size_t>(current)];
@@ -90,7 +90,7 @@ void ShipPanel::Show(bool show) {
     return;
   }
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
+  if (hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
   if (const GlobalData* record = Record()) current = record->selectedShip;
   // A record from a build with more ships still opens on a ship that exists.
   current = std::clamp(current, 0, std::max(max - 1, 0));
@@ -104,7 +104,7 @@ void ShipPanel::RefreshData() {
   const ShipsParams* ship = CurrentShip();
   const GlobalData* record = Record();
   LevelHub* hub = LevelHub::Instance();
-  if (!ship || !record || !hub || !hub->configLevel) return;
+  if (!ship || !record || !hub->configLevel) return;
 
   if (!IsUnlocked(current, *ship, record->GetCurrentExpLevel())) {
     ShowLocked();
@@ -149,14 +149,14 @@ void ShipPanel::Next() {
 void ShipPanel::GoBack() {
   PlayButtonPress();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void ShipPanel::Select() {
   if (!selectButton || !selectButton->activeSelf()) return;
   LevelHub* hub = LevelHub::Instance();
   GlobalData* record = Record();
-  if (!hub || !record || !CurrentShip()) return;
+  if (!record || !CurrentShip()) return;
   PlayButtonPress();
   record->selectedShip = current;
   hub->levelLogic->InitMatchData();

@@ -133,7 +133,7 @@ void StylePanel::Show(bool show) {
     return;
   }
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   current = EntryOf(match ? match->match_style : StyleType::STANDARD);
   RefreshData();
   Extensions::TransitionIn(gameObject(), false, true);
@@ -143,8 +143,8 @@ void StylePanel::RefreshData() {
   SetActive(previousButton, current > 0);
   SetActive(nextButton, current < max - 1);
   LevelHub* hub = LevelHub::Instance();
-  const GlobalData* record = hub ? hub->GlobalData() : nullptr;
-  if (!hub || !hub->configLevel || !record) return;
+  const GlobalData* record = hub->GlobalData();
+  if (!hub->configLevel || !record) return;
   const StyleParams& params = hub->configLevel->styleParams;
 
   if (!IsUnlocked(current, params, *record)) {
@@ -183,13 +183,13 @@ void StylePanel::Next() {
 void StylePanel::GoBack() {
   PlayButtonPress();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void StylePanel::Select() {
   if (!selectButton || !selectButton->activeSelf()) return;
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   if (!match) return;
   PlayButtonPress();
   match->match_style = StyleOf(current);

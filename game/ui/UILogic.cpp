@@ -83,7 +83,7 @@ void UILogic::Init() {
 
 void UILogic::InitWrapperSize() {
   LevelHub* hub = LevelHub::Instance();
-  if (!canvas || !cam || !hub || !hub->configUI) return;
+  if (!canvas || !cam || !hub->configUI) return;
   ConfigUI& ui = *hub->configUI;
 
   const glm::vec2 size = canvas->size();
@@ -187,7 +187,7 @@ void UILogic::HideTutorialPanel() {
 
 bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configUI) return false;
+  if (!hub->configUI) return false;
   const ConfigUI& ui = *hub->configUI;
   return pos.x < ui.screenOutsideMinX || pos.y < ui.screenOutsideMinY ||
          pos.x > ui.screenOutsideMaxX || pos.y > ui.screenOutsideMaxY;
@@ -195,7 +195,7 @@ bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
 
 bool UILogic::IsOutsideSafeArea(glm::vec3 pos) const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configUI) return false;
+  if (!hub->configUI) return false;
   const ConfigUI& ui = *hub->configUI;
   return pos.x < 0.0f || pos.y < 0.0f || pos.x > ui.screenWidth || pos.y > ui.screenHeight;
 }

@@ -7,7 +7,7 @@ namespace game {
 
 void CircleCoin::PoolCoin() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolCircleCoin(this);
   else
     gameObject()->SetActive(false);

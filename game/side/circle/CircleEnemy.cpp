@@ -13,7 +13,7 @@ void CircleEnemy::Fields(engine::FieldVisitor& v) {
 
 void CircleEnemy::PoolEnemy() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolCircleEnemy(this);
   else
     gameObject()->SetActive(false);

@@ -7,7 +7,7 @@ namespace game {
 
 void DodgeCoin::PoolCoin() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolDodgeCoin(this);
   else
     gameObject()->SetActive(false);

@@ -13,7 +13,7 @@ void DodgeEnemy::Fields(engine::FieldVisitor& v) {
 
 void DodgeEnemy::PoolEnemy() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolDodgeEnemy(this);
   else
     gameObject()->SetActive(false);

@@ -7,7 +7,7 @@ namespace game {
 
 void MirrorCoin::PoolCoin() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolMirrorCoin(this);
   else
     gameObject()->SetActive(false);

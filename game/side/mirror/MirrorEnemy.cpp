@@ -13,7 +13,7 @@ void MirrorEnemy::Fields(engine::FieldVisitor& v) {
 
 void MirrorEnemy::PoolEnemy() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolMirrorEnemy(this);
   else
     gameObject()->SetActive(false);
