@@ -22,7 +22,6 @@
 #include "game/stages/EnemyPath.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/StageBase.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -77,7 +76,7 @@ void MainEnemy::FixedUpdate() {
   // Outside the design rectangle the shot waits, expired, for the first step back inside.
   LevelHub* hub = LevelHub::Instance();
   const glm::vec3 pos = transform()->position();
-  if (hub->uiLogic && hub->uiLogic->IsOutsideSafeArea(pos)) return;
+  if (hub->configUI && hub->configUI->IsOutsideSafeArea(pos)) return;
   shootCooldown = enemyData.shotCooldown;
   Shoot();
 }

@@ -9,6 +9,7 @@
 #include "game/config/ConfigRef.h"
 #include "game/config/ConfigText.h"
 #include "game/config/ConfigUI.h"
+#include "game/flow/GameEvents.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   EnemiesLogic* enemiesLogic = nullptr;
   BulletsLogic* bulletsLogic = nullptr;
   TextLogic* textLogic = nullptr;
+  // Gameplay raises these; the UI listens.
+  GameEvents events;
 
   // The play scene's hub; throws std::logic_error where the scene has none.
   static LevelHub* Instance();

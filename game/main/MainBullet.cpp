@@ -12,6 +12,7 @@
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigLevel.h"
 #include "game/config/ConfigParticles.h"
+#include "game/config/ConfigUI.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/flow/LevelHub.h"
@@ -21,7 +22,6 @@
 #include "game/main/BulletsLogic.h"
 #include "game/main/MainShip.h"
 #include "game/main/MainStage.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -113,7 +113,7 @@ void MainBullet::FixedUpdate() {
       }
     }
   }
-  if (hub->uiLogic && hub->uiLogic->IsOutsideScreen(transform()->position())) PoolBullet();
+  if (hub->configUI && hub->configUI->IsOutsideScreen(transform()->position())) PoolBullet();
 }
 
 void MainBullet::LookAtDirection() {

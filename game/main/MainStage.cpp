@@ -21,9 +21,6 @@
 #include "game/flow/TutorialData.h"
 #include "game/main/BulletsLogic.h"
 #include "game/main/MainShip.h"
-#include "game/ui/DamageAlert.h"
-#include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -97,11 +94,11 @@ engine::Routine MainStage::ShowUpgradePanel() {
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub->uiLogic) hub->uiLogic->ShowRunePanel();
+    hub->events.runeOffered.Raise();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub->uiLogic) hub->uiLogic->ShowShopPanel();
+    hub->events.shopOffered.Raise();
   }
   // The very first sublevel of a run opens nothing.
 }
@@ -169,7 +166,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     RemoveActiveProps(true);
     co_await engine::Wait(1.0f);
   }
-  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.tutorialHidden.Raise();
 }
 
 // The first three sublevels open with the level caption; the last one queues the level's rune.
@@ -182,10 +179,9 @@ engine::Routine MainStage::OpenMainVisit(StageBase& stage, bool& drawPatterns) {
   const MatchData* match = Match();
   if (!match || !stage.stageData) co_return;
   if (match->match_subLevel <= 2) {
-    HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-    if (hud) hud->ShowLevelText();
+    hub->events.levelCaptionShown.Raise();
     co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
-    if (hud) hud->HideLevelText();
+    hub->events.levelCaptionHidden.Raise();
   } else {
     const size_t queued = stage.stageData->enemiesToAdd.size();
     stage.SpawnRune();
@@ -395,8 +391,7 @@ void MainStage::TakeDamage(int damage) {
   const float invincibleTime = config ? config->game_invincibleTime : 0.0f;
 
   // An absorbed hit alerts too: it still cost the extra shield.
-  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
-    hub->uiLogic->hudPanel->damageAlert->TakeDamage();
+  hub->events.damageTaken.Raise();
 
   if (match->rune_extraShield && extraShieldCooldown <= 0.0f) {
     extraShieldCooldown = config ? config->runeParams.extraShield_cooldown : 0.0f;

@@ -22,9 +22,6 @@
 #include "game/stages/EnemyPatternList.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
-#include "game/ui/HUDPanel.h"
-#include "game/ui/TutorialPanel.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -90,8 +87,7 @@ void StageBase::InitStage() {
     stageData->waitTimeAfterEachPattern = pacing.waitTimeAfterEachPattern;
   }
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
-  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
-  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.stageOpened.Raise();
 
   StartRoutine(UpdateWaves());
 }
@@ -150,12 +146,12 @@ void StageBase::ForceEndStage(bool victory) {
 
 void StageBase::ShowVictory() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowGameOverPanel(true);
+  hub->events.runEnded.Raise(true);
 }
 
 void StageBase::ShowDefeat() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowGameOverPanel(false);
+  hub->events.runEnded.Raise(false);
 }
 
 void StageBase::Update() {
@@ -177,7 +173,7 @@ engine::Routine StageBase::WaitToStartWave() {
   if (StartsItself()) stageData->stageStarted = true;
   while (!stageData->stageStarted) co_await engine::Wait(0.1f);
   LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  hub->events.wavesStarted.Raise();
   co_await engine::Wait(0.5f);
 }
 
@@ -221,39 +217,11 @@ void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
     logic->globalData->SaveGlobalData();
   }
   LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.tutorialHidden.Raise();
 }
 
 void StageBase::ShowTutorialStep(TutorialStep step) {
-  LevelHub* hub = LevelHub::Instance();
-  TutorialPanel* panel = hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
-  if (!panel) return;
-  switch (step) {
-    case TutorialStep::MAIN_HOLD:
-      panel->ShowMainHoldPanel();
-      break;
-    case TutorialStep::MAIN_SHOOT:
-      panel->ShowMainShootPanel();
-      break;
-    case TutorialStep::MAIN_SHIELD:
-      panel->ShowMainShieldPanel();
-      break;
-    case TutorialStep::MAIN_BARS:
-      panel->ShowMainBarsPanel();
-      break;
-    case TutorialStep::MAIN_CHARGE:
-      panel->ShowMainChargePanel();
-      break;
-    case TutorialStep::DODGE:
-      panel->ShowDodgePanel();
-      break;
-    case TutorialStep::MIRROR:
-      panel->ShowMirrorPanel();
-      break;
-    case TutorialStep::CIRCLE:
-      panel->ShowCirclePanel();
-      break;
-  }
+  LevelHub::Instance()->events.tutorialShown.Raise(step);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flow/LevelStateReport.h"
+#include "game/dev/LevelStateReport.h"
 
 #include "engine/core/Objects.h"
 #include "engine/data/JsonFields.h"
