@@ -1,6 +1,6 @@
 // The audio budget: mixing sixteen playing voices for the device (the audio thread's whole
 // job), the main thread's per-frame hand-off, and synthesising every recipe at start-up.
-// Recipes are read from $VELMARIC_ROOT/data/audio, else from the source tree this file is in.
+// Recipes are read from $VELMARIC_ROOT/data/audio, else from the source tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/GameBoot.h"
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-void UseSourceTree() {
-  if (const char* root = std::getenv("VELMARIC_ROOT")) {
-    engine::DataPaths::SetRoot(root);
-    return;
-  }
-  std::string file = __FILE__;
-  engine::DataPaths::SetRoot(file.substr(0, file.rfind("/bench/")));
-}
+void UseSourceTree() { engine::DataPaths::SetRoot(velmaric::GameBoot::DefaultDataRoot()); }
 
 // Sixteen looping sources on the game's own clips: both songs and fourteen effects.
 struct SixteenVoices {

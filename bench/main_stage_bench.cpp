@@ -4,29 +4,25 @@
 // shipped bullet and particle templates and balance. Budget: 150 µs per frame, read from the
 // median; a warm frame should allocate nothing.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "base/BaseComponents.h"
-#include "engine/assets/Assets.h"
+#include "app/boot/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/PrefabLibrary.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/GameComponents.h"
 #include "game/config/ConfigParticles.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/enemies/EnemyPiece.h"
@@ -57,22 +53,6 @@ const char* const kEnemyTemplates[] = {"light", "medium", "heavy", "scout", "sta
 class MainStageFrame {
  public:
   MainStageFrame() {
-    engine::Log::SetEcho(false);
-    base::RegisterComponents(engine.registry());
-    game::RegisterComponents(engine.registry());
-    engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
-    // A 1x1 stand-in for every sprite: nothing is drawn, names only have to resolve.
-    const std::vector<uint8_t> white = {255, 255, 255, 255};
-    const std::filesystem::path sprites =
-        std::filesystem::path(VELMARIC_SOURCE_ROOT) / "assets" / "sprites";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
-      if (entry.path().extension() != ".svg") continue;
-      assets.AddImage(
-          std::filesystem::relative(entry.path(), sprites).replace_extension().generic_string(), 1,
-          1, white);
-    }
-    assets.Pack();
-
     engine::Scene& scene = engine.scenes().activeScene();
     engine::LoadSceneJson(engine::ParseJsonText(R"({"objects": [
       {"name": "Hub", "components": [
@@ -172,10 +152,19 @@ class MainStageFrame {
     return n;
   }
 
-  engine::Assets assets;
+  // Nothing is drawn: sprite names only have to resolve, so 1x1 stand-ins take their place.
+  static velmaric::BootOptions Boot() {
+    engine::Log::SetEcho(false);
+    velmaric::BootOptions o;
+    o.seed = 7;
+    o.standInSprites = true;
+    return o;
+  }
+
   engine::HeadlessPlatform platform;
-  engine::Engine engine{platform, 7};
-  engine::Physics2D physics{engine};
+  velmaric::GameBoot boot{platform, Boot()};
+  engine::Engine& engine = boot.engine();
+  engine::Physics2D& physics = boot.physics();
   engine::RandomStream rng{11};
   game::LevelHub* hub = nullptr;
   game::LevelLogic* logic = nullptr;

@@ -13,6 +13,7 @@
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
 #include "game/ui/GameOverPanel.h"
@@ -41,6 +42,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<MainStage>("MainStage");
   registry.Register<DodgeStage>("DodgeStage");
   registry.Register<MirrorStage>("MirrorStage");
+  registry.Register<MirrorShip>("MirrorShip");
   registry.Register<CircleStage>("CircleStage");
   registry.Register<HUDPanel>("HUDPanel");
   registry.Register<GameOverPanel>("GameOverPanel");
@@ -59,6 +61,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterHudComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterEnemyKindComponents(registry);
+  RegisterDodgeComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

@@ -15,5 +15,6 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry);
 void RegisterHudComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyKindComponents(engine::ComponentRegistry& registry);
+void RegisterDodgeComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -11,57 +11,54 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/GameBoot.h"
 #include "app/velmaric-sim/SimScreenshot.h"
-#include "base/BaseComponents.h"
-#include "engine/assets/AssetPaths.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIRenderer.h"
-#include "game/GameComponents.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
 
 namespace {
 
-const char* kUsage =
-    "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs DIR]\n"
-    "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
-    "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-    "                    [--bot]\n"
-    "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
-    "  --frames N         frames to run at 1/30 s each (default 300)\n"
-    "  --seconds S        game seconds to run instead of a frame count\n"
-    "  --seed S           seed of the gameplay random stream (default 1)\n"
-    "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
-    "  --lang CODE        device language reported to the game (default en)\n"
-    "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
-    "  --data-root DIR    folder holding data/ (default: the source tree)\n"
-    "  --asset-root DIR   folder of built sprites and fonts (default: the build's)\n"
-    "  --screenshot FILE  draw the last frame with GL on an offscreen context, as PNG\n"
-    "  --scale K          screenshot size, 1 to 4 times the 1080x1920 screen (default 1)\n"
-    "  --dump             print the final state as one JSON object on stdout\n"
-    "  --bench            print frame time statistics (wall clock) on stdout\n"
-    "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
-    "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
-    "                     healthy (default), damaged or broken\n"
-    "  --bot              a computer player plays: it starts runs from the menu, fires at what\n"
-    "                     lines up with the ship and shields against bullets; it logs the\n"
-    "                     run's progress as \"bot: ...\" lines\n";
+const std::string kUsage =
+    std::string(
+        "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs "
+        "DIR]\n"
+        "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
+        "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
+        "                    [--bot] [--start LEVEL:STAGE]\n"
+        "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
+        "  --frames N         frames to run at 1/30 s each (default 300)\n"
+        "  --seconds S        game seconds to run instead of a frame count\n"
+        "  --seed S           seed of the gameplay random stream (default 1)\n"
+        "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
+        "  --lang CODE        device language reported to the game (default en)\n"
+        "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
+        "  --data-root DIR    folder holding data/ (default: the source tree)\n"
+        "  --asset-root DIR   folder of built sprites and fonts (default: the build's)\n"
+        "  --screenshot FILE  draw the last frame with GL on an offscreen context, as PNG\n"
+        "  --scale K          screenshot size, 1 to 4 times the 1080x1920 screen (default 1)\n"
+        "  --dump             print the final state as one JSON object on stdout\n"
+        "  --bench            print frame time statistics (wall clock) on stdout\n"
+        "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
+        "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
+        "                     healthy (default), damaged or broken\n"
+        "  --bot              a computer player plays: it starts runs from the menu, fires at "
+        "what\n"
+        "                     lines up with the ship and shields against bullets; it logs the\n"
+        "                     run's progress as \"bot: ...\" lines\n") +
+    game::DesignerStart::Usage();
 
 struct Options {
   std::string scene;
@@ -79,6 +76,7 @@ struct Options {
   bool bench = false;
   std::string gallery;
   bool bot = false;
+  std::optional<game::DesignerStart::Request> start;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -145,11 +143,15 @@ Options Parse(int argc, char** argv) {
       o.bench = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--start") {
+      std::string error;
+      o.start = game::DesignerStart::Parse(value(), error);
+      if (!o.start) Usage(error);
     } else if (a == "--gallery") {
       o.gallery = value();
       if (o.gallery.empty()) Usage("--gallery: expected an enemy template name");
     } else if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(kUsage.c_str(), stdout);
       std::exit(0);
     } else {
       Usage("unknown option '" + a + "' (see --help)");
@@ -164,13 +166,26 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-std::string DefaultDataRoot() {
-  if (const char* env = std::getenv("VELMARIC_ROOT")) return env;
-  return VELMARIC_SOURCE_ROOT;
-}
-
 int Run(const Options& o, const char* argv0) {
-  engine::DataPaths::SetRoot(o.dataRoot.empty() ? DefaultDataRoot() : o.dataRoot);
+  std::unique_ptr<engine::PreferenceBackend> prefs;
+  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
+  engine::HeadlessPlatform platform(std::move(prefs));
+  platform.SetDeviceLanguage(o.lang);
+  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  engine::Log::SetEcho(!o.dump && !o.bench);
+
+  // Nothing pulls the mixer's samples headless; playback positions still advance with
+  // simulated time. Rendering has no renderer: lists are still built on request, and cameras
+  // find their system.
+  velmaric::BootOptions bootOptions;
+  bootOptions.dataRoot = o.dataRoot;
+  bootOptions.assetRoot = o.assetRoot;
+  bootOptions.argv0 = argv0;
+  bootOptions.seed = o.seed;
+  velmaric::GameBoot boot(platform, bootOptions);
+  engine::Engine& engine = boot.engine();
+  engine::RenderSystem& render = boot.render();
+  // The gallery's request names a template under the data root the boot has just set.
   if (!o.gallery.empty()) {
     std::string kind;
     int look = 0;
@@ -180,28 +195,6 @@ int Run(const Options& o, const char* argv0) {
       Usage("--gallery: no enemy template " + game::EnemyGallery::TemplatePath(kind));
     game::EnemyGallery::SetRequestedKind(o.gallery);
   }
-  std::unique_ptr<engine::PreferenceBackend> prefs;
-  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
-  engine::HeadlessPlatform platform(std::move(prefs));
-  platform.SetDeviceLanguage(o.lang);
-  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
-
-  engine::Log::SetEcho(!o.dump && !o.bench);
-  engine::Engine engine(platform, o.seed);
-  engine::Physics2D physics(engine);
-  // Nothing pulls samples headless; playback positions still advance with simulated time.
-  engine::AudioMixer audio(engine);
-  // No renderer: lists are still built on request, and cameras find their system.
-  engine::RenderSystem render(engine, nullptr);
-  render.SetUICollector(engine::CollectUIPass);
-  engine::EventSystem events(engine);
-  // Sprite names resolve while scene files are read, so the set loads before any scene.
-  engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
-      o.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
-  engine::Assets assets;
-  assets.Load(engine::AssetPaths::root());
-  base::RegisterComponents(engine.registry());
-  game::RegisterComponents(engine.registry());
 
   const std::string sceneName = engine.scenes().UseSceneArgument(o.scene);
   engine::InputScript script;
@@ -212,6 +205,7 @@ int Run(const Options& o, const char* argv0) {
   }
   engine.scenes().LoadSceneImmediate(sceneName);
   if (o.bot) game::BotPlayer::Attach();
+  if (o.start) game::DesignerStart::Attach(*o.start);
 
   std::vector<double> frameMicros;
   if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames));
@@ -261,7 +255,8 @@ int Run(const Options& o, const char* argv0) {
       log.push_back(
           {{"level", l.level == engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
     out["log"] = std::move(log);
-    std::cout << out.dump(2) << "\n";
+    // Log lines can quote damaged bytes (a broken save's text): printed as U+FFFD, not a crash.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   }
   return 0;
 }

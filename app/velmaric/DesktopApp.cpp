@@ -4,39 +4,25 @@
 #include <cstdlib>
 
 #include "app/velmaric/StartupError.h"
-#include "base/BaseComponents.h"
-#include "engine/assets/AssetPaths.h"
-#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/data/DataPaths.h"
-#include "engine/data/ObjectLoader.h"
 #include "engine/input/InputScript.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIRenderer.h"
-#include "game/GameComponents.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/DesignerStart.h"
 
 namespace velmaric {
 namespace {
 
 // The game's own frame rate; screenshots step a clock by exactly this much per frame.
 constexpr double kFrameTime = 1.0 / 30.0;
-
-std::string DefaultDataRoot() {
-  if (const char* env = std::getenv("VELMARIC_ROOT")) return env;
-  return VELMARIC_SOURCE_ROOT;
-}
 
 }  // namespace
 
@@ -61,7 +47,6 @@ void DesktopApp::Detach() {
 }
 
 void DesktopApp::Start(const char* argv0) {
-  engine::DataPaths::SetRoot(options_.dataRoot.empty() ? DefaultDataRoot() : options_.dataRoot);
   engine::Application::developMode = options_.develop;
 
   engine::SdlPlatformOptions p;
@@ -75,33 +60,23 @@ void DesktopApp::Start(const char* argv0) {
   platform_ = std::make_unique<engine::SdlPlatform>(p);
   engine::Log::Info(platform_->glDescription());
 
-  // Sprites before the engine and its scenes: designer data names sprites, and a load that
-  // takes a while should not count as the first frame's time.
-  engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
-      options_.assetRoot, engine::AssetPaths::ExecutableDir(argv0), VELMARIC_ASSETS_DIR));
-  assets_ = std::make_unique<engine::Assets>();
-  assets_->Load(engine::AssetPaths::root());
-
-  engine_ = std::make_unique<engine::Engine>(*platform_, options_.seed);
-  base::RegisterComponents(engine_->registry());
-  game::RegisterComponents(engine_->registry());
-  physics_ = std::make_unique<engine::Physics2D>(*engine_);
-  audio_ = std::make_unique<engine::AudioMixer>(*engine_);
-  if (engine::SdlAudioOutput* out = platform_->audio())
-    out->SetSource(
-        [mixer = audio_.get()](float* samples, int frames) { mixer->Mix(samples, frames); });
-  // Every sound is synthesised before the first frame, not when a scene first names it.
-  engine::SoundLibrary::LoadAll();
-
   renderer_ = std::make_unique<engine::GlRenderer>();
   if (!renderer_->Init())
     throw StartupError("cannot start the GL renderer: " + renderer_->lastError());
-  render_ = std::make_unique<engine::RenderSystem>(*engine_, renderer_.get());
-  render_->SetUICollector(engine::CollectUIPass);
-  events_ = std::make_unique<engine::EventSystem>(*engine_);
-  platform_->SetViewportResolver([this](glm::ivec2 drawable) {
-    render_->SetFramebufferSize(drawable);
-    return render_->viewport();
+
+  BootOptions boot;
+  boot.dataRoot = options_.dataRoot;
+  boot.assetRoot = options_.assetRoot;
+  boot.argv0 = argv0;
+  boot.seed = options_.seed;
+  boot_ = std::make_unique<GameBoot>(*platform_, boot);
+  boot_->render().SetRenderer(renderer_.get());
+  if (engine::SdlAudioOutput* out = platform_->audio())
+    out->SetSource(
+        [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
+  platform_->SetViewportResolver([render = &boot_->render()](glm::ivec2 drawable) {
+    render->SetFramebufferSize(drawable);
+    return render->viewport();
   });
 
   LoadFirstScene();
@@ -110,16 +85,18 @@ void DesktopApp::Start(const char* argv0) {
 void DesktopApp::LoadFirstScene() {
   if (!options_.input.empty()) {
     script_ = engine::InputScript::Load(options_.input);
-    engine_->SetInputFeed(
+    boot_->engine().SetInputFeed(
         [this](engine::InputState& in) { script_.Apply(engine::Time::frameCount(), in); });
   }
-  engine_->scenes().LoadSceneImmediate(engine_->scenes().UseSceneArgument(options_.scene));
+  engine::SceneManager& scenes = boot_->engine().scenes();
+  scenes.LoadSceneImmediate(scenes.UseSceneArgument(options_.scene));
   if (options_.bot) game::BotPlayer::Attach();
+  if (options_.start) game::DesignerStart::Attach(*options_.start);
 }
 
 int DesktopApp::Run() {
   for (long frame = 1; !platform_->QuitRequested(); ++frame) {
-    engine_->Tick();
+    boot_->engine().Tick();
     if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
     platform_->Present();
   }
@@ -128,7 +105,7 @@ int DesktopApp::Run() {
 
 int DesktopApp::TakeScreenshot() {
   std::string error;
-  if (!render_->Screenshot(options_.screenshot, options_.scale, error)) {
+  if (!boot_->render().Screenshot(options_.screenshot, options_.scale, error)) {
     std::fprintf(stderr, "velmaric: %s\n", error.c_str());
     return 1;
   }

@@ -3,26 +3,20 @@
 #include <memory>
 #include <string>
 
+#include "app/boot/GameBoot.h"
 #include "app/velmaric/DesktopOptions.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
-class Assets;
-class AudioMixer;
-class Engine;
-class EventSystem;
 class GlRenderer;
-class Physics2D;
-class RenderSystem;
 class SdlPlatform;
 }  // namespace engine
 
 namespace velmaric {
 
 // Everything the desktop game runs on, built in dependency order and torn down in reverse:
-// the window and GL context, the asset set, the engine with its systems (physics, rendering,
-// the UI's pointer events), then the first scene. New systems join in Start() at their place in
-// that order.
+// the window and GL context, the GL renderer, the game's boot (assets, engine, systems; new
+// systems join there), then the first scene.
 //
 // Failures at start-up throw: engine::SdlError (no video, no GL context), engine::DataError (a
 // broken data file or a missing asset) or StartupError (anything else that stops the game
@@ -46,17 +40,11 @@ class DesktopApp {
   int TakeScreenshot();
 
   DesktopOptions options_;
-  // Declared in construction order and destroyed bottom-up: the systems let go of the scene
-  // objects before the engine destroys them, the renderer frees its GL objects while the
-  // context still exists, and sprites outlive everything that draws them.
+  // Declared in construction order and destroyed bottom-up: the game lets go of the renderer
+  // before it goes, and the renderer frees its GL objects while the context still exists.
   std::unique_ptr<engine::SdlPlatform> platform_;
-  std::unique_ptr<engine::Assets> assets_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Physics2D> physics_;
-  std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::GlRenderer> renderer_;
-  std::unique_ptr<engine::RenderSystem> render_;
-  std::unique_ptr<engine::EventSystem> events_;
+  std::unique_ptr<GameBoot> boot_;
   engine::InputScript script_;
 };
 

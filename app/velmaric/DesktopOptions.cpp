@@ -43,31 +43,39 @@ std::vector<float> Numbers(const std::string& text, char separator, size_t count
 
 }  // namespace
 
-const char* DesktopOptions::Usage() {
-  return "usage: velmaric [--scene NAME|FILE] [--size WxH] [--fullscreen] [--safe-area X,Y,W,H]\n"
-         "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
-         "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
-         "                [--input FILE] [--bot] [--data-root DIR] [--assets DIR]\n"
-         "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
-         "splash)\n"
-         "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
-         "  --fullscreen        start in desktop fullscreen\n"
-         "  --safe-area X,Y,W,H the safe area in playfield pixels from the bottom left (default "
-         "all)\n"
-         "  --lang CODE         two-letter language instead of the device's\n"
-         "  --prefs DIR         keep preferences and user files in DIR (default: the user data "
-         "folder)\n"
-         "  --seed S            seed of the gameplay random stream (default 1)\n"
-         "  --develop           switch on the designer's shortcuts\n"
-         "  --screenshot FILE   draw N frames on a fixed 1/30 s clock, write them as PNG and exit\n"
-         "  --after-frames N    frames before the screenshot (default 30)\n"
-         "  --scale K           screenshot size as 1 to 4 times the playfield (default 1)\n"
-         "  --offscreen         no window (SDL's offscreen driver): the same pixels without a "
-         "display\n"
-         "  --input FILE        scripted key, mouse and touch events by frame (JSON)\n"
-         "  --bot               a computer player plays (watch it, or take screenshots of it)\n"
-         "  --data-root DIR     folder holding data/ (default: the source tree)\n"
-         "  --assets DIR        folder of the built sprites and fonts\n";
+std::string DesktopOptions::Usage() {
+  return std::string(
+             "usage: velmaric [--scene NAME|FILE] [--size WxH] [--fullscreen] [--safe-area "
+             "X,Y,W,H]\n"
+             "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
+             "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
+             "                [--input FILE] [--bot] [--start LEVEL:STAGE] [--data-root DIR]\n"
+             "                [--assets DIR]\n"
+             "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
+             "splash)\n"
+             "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
+             "  --fullscreen        start in desktop fullscreen\n"
+             "  --safe-area X,Y,W,H the safe area in playfield pixels from the bottom left "
+             "(default "
+             "all)\n"
+             "  --lang CODE         two-letter language instead of the device's\n"
+             "  --prefs DIR         keep preferences and user files in DIR (default: the user data "
+             "folder)\n"
+             "  --seed S            seed of the gameplay random stream (default 1)\n"
+             "  --develop           switch on the designer's shortcuts\n"
+             "  --screenshot FILE   draw N frames on a fixed 1/30 s clock, write them as PNG and "
+             "exit\n"
+             "  --after-frames N    frames before the screenshot (default 30)\n"
+             "  --scale K           screenshot size as 1 to 4 times the playfield (default 1)\n"
+             "  --offscreen         no window (SDL's offscreen driver): the same pixels without a "
+             "display\n"
+             "  --input FILE        scripted key, mouse and touch events by frame (JSON)\n"
+             "  --bot               a computer player plays (watch it, or take screenshots of "
+             "it)\n") +
+         game::DesignerStart::Usage() +
+         std::string(
+             "  --data-root DIR     folder holding data/ (default: the source tree)\n"
+             "  --assets DIR        folder of the built sprites and fonts\n");
 }
 
 DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
@@ -142,8 +150,12 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.assetRoot = value();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--start") {
+      std::string error;
+      o.start = game::DesignerStart::Parse(value(), error);
+      if (!o.start) Fail(error);
     } else if (a == "--help" || a == "-h") {
-      std::fputs(Usage(), stdout);
+      std::fputs(Usage().c_str(), stdout);
       std::exit(0);
     } else {
       Fail("unknown option '" + a + "' (see --help)");

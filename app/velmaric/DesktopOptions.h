@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/dev/DesignerStart.h"
+
 namespace velmaric {
 
 // The desktop program's command line. Parse stops the program on bad input with one line on
@@ -27,9 +29,10 @@ struct DesktopOptions {
   std::string assetRoot;  // empty: the installed or the build tree's assets
   std::string input;      // scripted input events, empty for none
   bool bot = false;       // a computer player plays
+  std::optional<game::DesignerStart::Request> start;  // straight into one stage
 
   static DesktopOptions Parse(int argc, char** argv);
-  static const char* Usage();
+  static std::string Usage();
 };
 
 }  // namespace velmaric

@@ -51,8 +51,14 @@ double PolyBlep(double t, double dt) {
 // A sine table read with linear interpolation: within a few parts in ten million of std::sin
 // and several times quicker, which counts for two songs made at start-up.
 constexpr int kSineSize = 4096;
+constexpr int kMaxNoisePeriod = 1 << 20;
+constexpr float kMaxWobbleRate = 1000.0f;
 
 float Sine(double phase) {
+  // Callers keep the phase in [0, 1); wrapping here as well means no rate in a recipe can ever
+  // index past the table.
+  phase -= std::floor(phase);
+  if (!(phase >= 0.0 && phase < 1.0)) phase = 0.0;
   static const std::vector<float> table = [] {
     std::vector<float> t(kSineSize + 1);
     for (int i = 0; i <= kSineSize; ++i)
@@ -110,7 +116,14 @@ void SynthLayer::Validate(const std::string& file, const std::string& pointer) c
   if (sweep != "exponential" && sweep != "linear")
     fail("sweep", "expected \"exponential\" or \"linear\", got \"" + sweep + "\"");
   if (!(duty > 0.0f && duty < 1.0f)) fail("duty", "expected a number between 0 and 1");
-  if (noisePeriod < 0) fail("noisePeriod", "expected 0 or more");
+  // The noise table is allocated at this size.
+  if (noisePeriod < 0 || noisePeriod > kMaxNoisePeriod)
+    fail("noisePeriod", "expected 0 to " + std::to_string(kMaxNoisePeriod));
+  // Wobbles are slow by nature; a rate past a few hundred hertz is a typo, and one past half the
+  // sample rate would step the wobble's phase by more than a whole turn each sample.
+  if (!(vibratoRate <= kMaxWobbleRate)) fail("vibratoRate", "expected at most 1000 Hz");
+  if (!(tremoloRate <= kMaxWobbleRate)) fail("tremoloRate", "expected at most 1000 Hz");
+  if (!(vibratoDepth <= 48.0f)) fail("vibratoDepth", "expected at most 48 semitones");
   if (!(frequency > 0.0f && frequency <= 96000.0f))
     fail("frequency", "expected a frequency above 0 Hz");
   if (!(frequencyEnd >= 0.0f && frequencyEnd <= 96000.0f))
@@ -293,7 +306,7 @@ void SynthLayer::Render(double pitchRatio, double gate, std::vector<float>& out,
       if (q >= 1.0) q -= 1.0;
       level *= 1.0 - tremoloDepth * (0.5 - 0.5 * Sine(q));
       tremoloPhase += tremoloStep;
-      if (tremoloPhase >= 1.0) tremoloPhase -= 1.0;
+      tremoloPhase -= std::floor(tremoloPhase);
     }
 
     if (n < warmUp) continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -73,6 +74,30 @@ class FieldVisitor {
   // The one call components and records use: v("health", health).
   template <class T>
   void operator()(const char* name, T& field);
+
+  // Holds a number just read to the range the code can live with, where it loops, allocates
+  // or indexes with it: v.Range("maxParticles", main.maxParticles, 0, 100000). Out of range
+  // is a load error naming the field; visitors that do not load ignore it.
+  template <class T>
+  void Range(const char* name, T value, T lo, T hi) {
+    if (reading() && !(value >= lo && value <= hi))
+      Invalid(name,
+              "expected " + RangeText(lo) + " to " + RangeText(hi) + ", got " + RangeText(value));
+  }
+  // What the loader does with a value out of its range: a JSON reader stops with the field's
+  // path; others let it be.
+  virtual void Invalid(const char* name, const std::string& problem) {
+    (void)name;
+    (void)problem;
+  }
+
+ private:
+  template <class T>
+  static std::string RangeText(T value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
 };
 
 template <class T>

@@ -253,6 +253,11 @@ bool JsonReader::BeginArray(const char* name, size_t& size, size_t fixedSize) {
 
 void JsonReader::EndArray() { stack_.pop_back(); }
 
+void JsonReader::Invalid(const char* name, const std::string& problem) {
+  const Frame& f = stack_.back();
+  Reject(f.pointer + "/" + EscapePointerKey(name), problem);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 double ShortestFloat(float value) {

@@ -54,6 +54,7 @@ class JsonReader : public FieldVisitor {
   void EndRecord() override;
   bool BeginArray(const char* name, size_t& size, size_t fixedSize) override;
   void EndArray() override;
+  void Invalid(const char* name, const std::string& problem) override;
 
  private:
   struct Frame {

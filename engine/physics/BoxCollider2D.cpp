@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/data/FieldVisitor.h"
 
@@ -18,6 +20,8 @@ Shape2D BoxCollider2D::WorldShape() const {
 void BoxCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
   v("size", size);
+  v.Range("size", std::min(size.x, size.y), 0.0f, kMaxColliderExtent);
+  v.Range("size", std::max(size.x, size.y), 0.0f, kMaxColliderExtent);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ Shape2D CircleCollider2D::WorldShape() const {
 void CircleCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
   v("radius", radius);
+  v.Range("radius", radius, 0.0f, kMaxColliderExtent);
 }
 
 }  // namespace engine

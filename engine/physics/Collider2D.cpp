@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
+
 #include "engine/data/FieldVisitor.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -24,6 +26,9 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 void Collider2D::Fields(FieldVisitor& v) {
   v("offset", offset);
+  // Squared and summed in the bounds and the spatial hash: past this they overflow to inf/NaN.
+  v.Range("offset", std::min(offset.x, offset.y), -kMaxColliderExtent, kMaxColliderExtent);
+  v.Range("offset", std::max(offset.x, offset.y), -kMaxColliderExtent, kMaxColliderExtent);
   v("isTrigger", isTrigger);
 }
 

@@ -21,6 +21,10 @@ class Rigidbody2D;
 // it touches something sends OnTriggerExit2D to both sides right away (inside a trigger
 // callback: once the events already queued are out), so counters kept by either side stay
 // balanced.
+// The largest size, radius or offset a collider may be given, in world units (the playfield is
+// a few dozen across).
+constexpr float kMaxColliderExtent = 1.0e6f;
+
 class Collider2D : public Component {
  public:
   ~Collider2D() override;

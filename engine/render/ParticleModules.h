@@ -73,6 +73,10 @@ struct ParticleStartColor {
   }
 };
 
+// Far beyond any effect, well inside what a frame can loop over or memory can hold.
+constexpr int kMaxParticleCount = 100000;
+constexpr float kMaxParticleSeconds = 3600.0f;
+
 struct ParticleMainModule {
   float duration = 5.0f;  // seconds of one emission cycle
   bool looping = true;
@@ -104,6 +108,11 @@ struct ParticleMainModule {
     v("maxParticles", maxParticles);
     v("simulationSpeed", simulationSpeed);
     v("useUnscaledTime", useUnscaledTime);
+    // The slots are allocated up front; a cycle of no length would never end a loop.
+    v.Range("maxParticles", maxParticles, 0, kMaxParticleCount);
+    v.Range("duration", duration, 0.001f, kMaxParticleSeconds);
+    v.Range("startDelay", startDelay, 0.0f, kMaxParticleSeconds);
+    v.Range("simulationSpeed", simulationSpeed, 0.0f, 100.0f);
   }
 };
 
@@ -122,6 +131,12 @@ struct ParticleBurst {
     v("maxCount", maxCount);
     v("cycles", cycles);
     v("interval", interval);
+    // Each burst loops over its repeats and its count.
+    v.Range("time", time, 0.0f, kMaxParticleSeconds);
+    v.Range("minCount", minCount, 0, kMaxParticleCount);
+    v.Range("maxCount", maxCount, minCount, kMaxParticleCount);
+    v.Range("cycles", cycles, 0, kMaxParticleCount);
+    v.Range("interval", interval, 0.0f, kMaxParticleSeconds);
   }
 };
 
@@ -132,6 +147,7 @@ struct ParticleEmissionModule {
   void Fields(FieldVisitor& v) {
     v("rateOverTime", rateOverTime);
     v("bursts", bursts);
+    v.Range("rateOverTime", rateOverTime, 0.0f, static_cast<float>(kMaxParticleCount));
   }
 };
 

@@ -30,7 +30,6 @@ enum class EnemyType : int {
   MAIN_WALL = 22,
   MAIN_BOSS = 23,
 };
-
 // One past the last kind.
 inline constexpr int kEnemyTypeCount = 24;
 

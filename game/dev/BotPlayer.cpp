@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "game/config/ConfigLevel.h"
+#include "game/dev/SideStagePlay.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
@@ -49,6 +51,9 @@ bool IsField(const EnemyBase& e) {
 
 }  // namespace
 
+BotPlayer::BotPlayer() = default;
+BotPlayer::~BotPlayer() = default;
+
 BotPlayer* BotPlayer::Attach() {
   engine::Scene& scene = engine::Engine::Current().scenes().activeScene();
   engine::GameObject* object = scene.CreateGameObject("Bot");
@@ -83,19 +88,53 @@ void BotPlayer::Update() {
 }
 
 void BotPlayer::PlaySideStage(StageBase& stage) {
-  // The side stages have nothing to aim at yet: a tap of each button now and then keeps their
-  // first-visit lesson from waiting for ever.
-  sideTime_ += engine::Time::deltaTime();
-  if (sideTime_ < 0.8f) return;
-  sideTime_ = 0.0f;
-  sideLeft_ = !sideLeft_;
-  if (sideLeft_) {
-    stage.PressLeft();
-    stage.ReleaseLeft();
-  } else {
-    stage.PressRight();
-    stage.ReleaseRight();
+  // A lesson on screen asks for both buttons: a person tries each once, then plays.
+  lessonTime_ = lessonsUp_ ? lessonTime_ + engine::Time::deltaTime() : 0.0f;
+  StageData& data = *stage.stageData;
+  if (lessonsUp_ && (!data.leftUsed || !data.rightUsed)) {
+    if (lessonTime_ < 0.8f) return;
+    lessonTime_ = 0.0f;
+    if (!data.leftUsed) {
+      stage.PressLeft();
+      stage.ReleaseLeft();
+    } else {
+      stage.PressRight();
+      stage.ReleaseRight();
+    }
+    return;
   }
+  std::unique_ptr<SideStagePlay>& play = sidePlays_[static_cast<size_t>(stage.stageType)];
+  if (!play) {
+    play = SideStagePlay::For(stage.stageType);
+    play->BeginVisit(stage);
+  }
+  play->Play(stage, engine::Time::deltaTime());
+}
+
+void BotPlayer::FollowSideVisit(StageBase* stage) {
+  if (stage != visitStage_) {
+    if (visitStage_ && visitStage_->stageType != StageType::MAIN) {
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "bot: left %s after %.1f s: %d obstacles, %d coins taken, %d pieces hit",
+                    StageTypeName(visitStage_->stageType), visitTime_, visitObstacles_, visitCoins_,
+                    visitHits_);
+      engine::Log::Info(line);
+    }
+    visitStage_ = stage;
+    visitTime_ = 0.0f;
+    visitObstacles_ = visitCoins_ = visitHits_ = 0;
+    if (stage && stage->stageType != StageType::MAIN)
+      if (SideStagePlay* play = sidePlays_[static_cast<size_t>(stage->stageType)].get())
+        play->BeginVisit(*stage);
+  }
+  if (!stage || stage->stageType == StageType::MAIN || !stage->stageData) return;
+  visitTime_ += engine::Time::deltaTime();
+  // The stage's counts start over when it is cleaned, which happens as the run leaves it, so
+  // the last frame on the stage holds the visit's.
+  visitObstacles_ = stage->stageData->spawnedEnemies;
+  visitCoins_ = stage->stageData->coinsTaken;
+  visitHits_ = stage->stageData->piecesHit;
 }
 
 void BotPlayer::AnswerPanels() {
@@ -266,6 +305,7 @@ void BotPlayer::LogProgress() {
   const MatchData* match = hub->MatchData();
   StageBase* stage = hub->levelLogic->currentStage;
   if (!match || !stage) return;
+  FollowSideVisit(stage);
   const int stageType = static_cast<int>(stage->stageType);
   if (match->match_level != loggedLevel_ || match->match_subLevel != loggedSubLevel_ ||
       stageType != loggedStage_) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -11,6 +13,7 @@ namespace game {
 
 class EnemyBase;
 class MainStage;
+class SideStagePlay;
 class StageBase;
 
 // A computer player for headless runs: it starts a run from the main menu, fires at what
@@ -32,6 +35,9 @@ class BotPlayer : public engine::Component {
   // splash screen on.
   static BotPlayer* Attach();
 
+  BotPlayer();
+  ~BotPlayer() override;
+
   void Fields(engine::FieldVisitor& v) override;
   void Update() override;
 
@@ -48,6 +54,8 @@ class BotPlayer : public engine::Component {
   // The live target whose predicted position lines up with the ship's shots; none when none.
   EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health);
   void LogProgress();
+  // Follows the visits of the side stages and says how each went when it is left.
+  void FollowSideVisit(StageBase* stage);
 
   std::unordered_map<const EnemyBase*, glm::vec2> lastPositions_;
   Fire fire_ = Fire::None;
@@ -56,16 +64,21 @@ class BotPlayer : public engine::Component {
   float calmTime_ = 0.0f;
   float chargerAlert_ = 0.0f;  // counts down from a charger's glow to its beam
   float idleTime_ = 0.0f;
-  float sideTime_ = 0.0f;
-  bool sideLeft_ = false;
+  // One play per side stage kind, made at its first visit.
+  std::array<std::unique_ptr<SideStagePlay>, 4> sidePlays_;
+  float lessonTime_ = 0.0f;  // how long a side-stage lesson has been up
+  StageBase* visitStage_ = nullptr;
+  float visitTime_ = 0.0f;
+  int visitObstacles_ = 0;
+  int visitCoins_ = 0;
+  int visitHits_ = 0;
   int loggedLevel_ = -1;
   int loggedSubLevel_ = -1;
   int loggedStage_ = -1;
   bool loggedOver_ = false;
   int lastHealth_ = -1;
-  EnemyBase* rune_ = nullptr;
-  uint32_t lessonsUp_ = 0;  // tutorial overlays up last frame, by child index  // the rune seen on
-                            // the field last frame
+  EnemyBase* rune_ = nullptr;  // the rune seen on the field last frame
+  uint32_t lessonsUp_ = 0;     // tutorial overlays up last frame, by child index
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/dev/LevelStateReport.h"
 
 #include "engine/core/Objects.h"
+#include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
 #include "engine/io/Preferences.h"
 #include "game/flow/GlobalData.h"
@@ -141,9 +143,16 @@ void LevelStateReport::Dump(nlohmann::ordered_json& out) {
       logic->globalData ? FieldsJson(*logic->globalData) : nlohmann::ordered_json(nullptr);
   // What a restart of the program would read back.
   if (engine::Preferences::HasKey(GlobalData::kPreferenceKey)) {
-    nlohmann::ordered_json saved = nlohmann::ordered_json::parse(
-        engine::Preferences::GetString(GlobalData::kPreferenceKey), nullptr, false);
-    out["savedGlobalData"] = saved.is_discarded() ? nlohmann::ordered_json("unreadable") : saved;
+    // Through the game's own bounded parser: a stored text nested 10^5 deep must not take the
+    // dump down with it.
+    const std::string text = engine::Preferences::GetString(GlobalData::kPreferenceKey);
+    try {
+      engine::ParseJsonText(text, GlobalData::kPreferenceKey);
+      // Parsed again to keep the stored order of the keys.
+      out["savedGlobalData"] = nlohmann::ordered_json::parse(text);
+    } catch (const engine::DataError&) {
+      out["savedGlobalData"] = "unreadable";
+    }
   } else {
     out["savedGlobalData"] = nullptr;
   }

@@ -8,6 +8,8 @@ namespace game {
 class CoinBase : public engine::Component {
  public:
   virtual void PoolCoin() = 0;
+  // Leaves play: off the current stage's coins and back to the pool.
+  void Kill();
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ EnemyBase::~EnemyBase() = default;
 void EnemyBase::Fields(engine::FieldVisitor& v) {
   // "type" names the component in scene data, so the enemy's kind goes by another name.
   v("enemyType", type);
+  // An unknown kind would get no balance record: no speed, no health, a division by zero.
+  v.Range("enemyType", static_cast<int>(type), 0, kEnemyTypeCount - 1);
   v("color1", color1);
   v("color2", color2);
   v("pieces", pieces);

@@ -23,6 +23,7 @@
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
 #include "game/ui/DamageAlert.h"
@@ -119,16 +120,20 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(2.0f);
 }
 
-void LevelLogic::Init(bool restart, bool firstGame) {
+void LevelLogic::BeginRun() {
   LevelHub* hub = LevelHub::Instance();
-  std::shared_ptr<MatchData> old = matchData;
   InitMatchData();
-
   currentStage = nullptr;
   ResetStages();
   if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
     hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
+}
+
+void LevelLogic::Init(bool restart, bool firstGame) {
+  LevelHub* hub = LevelHub::Instance();
+  std::shared_ptr<MatchData> old = matchData;
+  BeginRun();
 
   SwitchStage(StageType::MAIN);
 
@@ -152,6 +157,21 @@ void LevelLogic::Init(bool restart, bool firstGame) {
     if (ui) ui->ShowLevel();
     if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
   }
+  base::StateManager::Instance()->Pause(false);
+}
+
+void LevelLogic::StartRunAt(int level, StageType stageType) {
+  BeginRun();
+  matchData->match_style = StyleType::STANDARD;
+  matchData->match_level = level;
+  // A run that got this far has played the first level.
+  if (level > 0 && matchData->tutorialData) matchData->tutorialData->firstLevelCompleted = true;
+  LevelHub* hub = LevelHub::Instance();
+  if (hub->uiLogic) hub->uiLogic->ShowLevel();
+  SwitchStage(stageType);
+  // The main stage waits for a panel to start it; there is none on this way in. Side stages
+  // start themselves.
+  if (stageType == StageType::MAIN) currentStage->stageData->stageStarted = true;
   base::StateManager::Instance()->Pause(false);
 }
 
@@ -208,19 +228,16 @@ void LevelLogic::UpdateShipSprites() {
     ship->damagedSprite = params.damagedSprite;
     ship->veryDamagedSprite = params.veryDamagedSprite;
   };
-  ShipBase* mirrorPart2 = mirrorStage ? mirrorStage->part2 : nullptr;
   give(mainStage ? mainStage->ship : nullptr);
   give(dodgeStage ? dodgeStage->ship : nullptr);
   give(mirrorStage ? mirrorStage->part1 : nullptr);
-  give(mirrorPart2);
+  give(mirrorStage ? mirrorStage->part2 : nullptr);
   give(circleStage ? circleStage->ship : nullptr);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
-    if (stage && stage->ship) stage->ship->UpdateSprite();
-  // The second mirror ship follows the first; refreshing it directly keeps both in step.
-  if (mirrorPart2 && (!mirrorStage || mirrorPart2 != mirrorStage->ship))
-    mirrorPart2->UpdateSprite();
+    if (stage && stage->ship)
+      stage->ship->UpdateSprite();  // the mirror's first ship refreshes both
 }
 
 void LevelLogic::ResetStages() {

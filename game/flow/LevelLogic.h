@@ -53,6 +53,10 @@ class LevelLogic : public engine::Component {
   void FixedUpdate() override;
 
   void Init(bool restart, bool firstGame);
+  // A new run of the saved ship in the standard style, at the first sublevel of a level
+  // (counted from 0), straight on the given stage: no menu, rune panel or shop on the way.
+  // The run goes on from there as any other.
+  void StartRunAt(int level, StageType stageType);
   void InitMatchData();
   void UpdateShipData();
   void UpdateShipSprites();
@@ -69,6 +73,8 @@ class LevelLogic : public engine::Component {
   static bool IsPaused();
 
  private:
+  // What every run start shares: a new run record, the stages reset, no stage current.
+  void BeginRun();
   engine::Routine StartUp();
   engine::Routine UnpauseAfterASecond();
   engine::Routine FadeOutAndQuit();

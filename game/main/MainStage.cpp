@@ -66,16 +66,12 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
   charging = false;
   protecting = false;
   chargingTime = 0.0f;
   ammoRechargeCooldown = 0.0f;
   shieldRechargeCooldown = 0.0f;
   // extraShieldCooldown carries over between sublevels; only a new run resets it.
-
-  if (hub->configAudio)
-    base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songMainStage, false);
 
   if (mainShip) {
     mainShip->HideChargingEffect();
@@ -86,19 +82,25 @@ void MainStage::InitStage() {
   StartRoutine(ShowUpgradePanel());
 }
 
+base::BaseAudioElement* MainStage::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
+}
+
 engine::Routine MainStage::ShowUpgradePanel() {
   const MatchData* match = Match();
   if (!match) co_return;
   const int level = match->match_level;
   const int subLevel = match->match_subLevel;
+  // A stage already started (the designer's start goes straight in) opens neither panel.
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    hub->events.runeOffered.Raise();
+    if (!stageStarted()) hub->events.runeOffered.Raise();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    hub->events.shopOffered.Raise();
+    if (!stageStarted()) hub->events.shopOffered.Raise();
   }
   // The very first sublevel of a run opens nothing.
 }
@@ -433,7 +435,7 @@ void MainStage::SpawnDamageBullets() {
   MatchData* match = Match();
   if (!hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
   if (!match->rune_spawnBullets) return;
-  const int n = hub->configLevel->runeParams.spanwBullets_bulletCount;
+  const int n = hub->configLevel->runeParams.spawnBullets_bulletCount;
   const glm::vec3 p = mainShip->transform()->position();
   // A fan over the upper half-circle, the first straight to the right; straight left (a = pi)
   // is never used.

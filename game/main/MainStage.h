@@ -28,6 +28,7 @@ class MainStage : public StageBase {
   void Update() override;
   void EndStage() override;
   void CleanStage() override;
+  base::BaseAudioElement* StageSong() override;
   void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
                   std::vector<EnemyBase*>& spawned) override;
   void PressLeft() override;

@@ -88,8 +88,15 @@ void StageBase::InitStage() {
   }
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
   hub->events.stageOpened.Raise();
+  if (base::BaseAudioElement* song = StageSong())
+    base::SoundManager::Instance()->PlayMusic(song, false);
 
   StartRoutine(UpdateWaves());
+}
+
+base::BaseAudioElement* StageBase::StageSong() {
+  LevelHub* hub = LevelHub::Instance();
+  return hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
 }
 
 void StageBase::EndStage() {
@@ -120,6 +127,8 @@ void StageBase::CleanStage() {
   if (stageData) {
     stageData->totalCoins = 0;
     stageData->spawnedEnemies = 0;
+    stageData->coinsTaken = 0;
+    stageData->piecesHit = 0;
     stageData->leftPressed = false;
     stageData->rightPressed = false;
     stageData->leftUsed = false;
@@ -277,7 +286,7 @@ void QueueGroups(const EnemyPatternList& list, const EnemyPattern& pattern, bool
       EnemyToAdd request;
       request.enemyBase = list.enemies[static_cast<size_t>(group.e)];
       request.path = group.p >= 0 ? &list.paths[static_cast<size_t>(group.p)] : nullptr;
-      request.infinteLoop = infiniteLoop;
+      request.infiniteLoop = infiniteLoop;
       request.value = value;
       request.time = i == 0 ? group.w : group.w + group.b * static_cast<float>(i);
       request.isPersistent = persistent;
@@ -399,7 +408,7 @@ engine::Routine StageBase::SpawnPattern(const EnemyPattern* ep) {
       const EnemyToAdd request = stageData->enemiesToAdd[i];
       if (request.time > now) continue;
       spawned_.clear();
-      SpawnEnemy(request.enemyBase, request.path, request.infinteLoop, request.value, spawned_);
+      SpawnEnemy(request.enemyBase, request.path, request.infiniteLoop, request.value, spawned_);
       ++stageData->spawnedEnemies;
       for (EnemyBase* enemy : spawned_) {
         if (!enemy) continue;

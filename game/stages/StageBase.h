@@ -11,6 +11,10 @@
 #include "game/stages/EnemyPatternListRef.h"
 #include "game/stages/StageData.h"
 
+namespace base {
+class BaseAudioElement;
+}
+
 namespace engine {
 class ParticleSystem;
 }
@@ -72,6 +76,9 @@ class StageBase : public engine::Component {
   // stage spawns its own way; the base has no field to put an enemy on and spawns none.
   virtual void SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop, int value,
                           std::vector<EnemyBase*>& spawned);
+  // The music the stage starts with; the side stages share theirs, so moving between them
+  // leaves it running.
+  virtual base::BaseAudioElement* StageSong();
   virtual void PressLeft();
   virtual void PressRight();
   virtual void HoldLeft() {}

@@ -18,7 +18,7 @@ class StageData {
  public:
   bool leftPressed = false;
   bool rightPressed = false;
-  bool leftUsed = false;   // pressed since the last clean: the tutorials test it
+  bool leftUsed = false;  // pressed since the last clean: the tutorials test it
   bool rightUsed = false;
   bool stageStarted = false;
   bool waitForEnemiesToStartPattern = false;
@@ -26,6 +26,9 @@ class StageData {
   float waitToStartWaves = 0.0f;  // not read
   int totalCoins = 0;
   int spawnedEnemies = 0;
+  // What the side-stage ships touched since the last clean: coins picked up, obstacle pieces hit.
+  int coinsTaken = 0;
+  int piecesHit = 0;
   std::map<int, int> usedEnemyGroups;
   std::map<int, int> usedEnemyCategories;
   std::map<int, int> usedEnemyTemplates;

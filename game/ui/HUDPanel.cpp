@@ -114,11 +114,17 @@ void HUDPanel::Show(bool show) {
       gameObject()->SetActive(true);
       for (engine::GameObject* element : elements) SwitchOff(element);
     }
+    // The two controls belong to a run only: they would otherwise stay on under every menu.
+    BringIn(leftButton);
+    BringIn(rightButton);
     HideElements();
     return;
   }
-  if (gameObject()->activeSelf())
+  if (gameObject()->activeSelf()) {
     for (engine::GameObject* element : elements) Leave(element);
+    Leave(leftButton);
+    Leave(rightButton);
+  }
 }
 
 void HUDPanel::UpdateHUD() {

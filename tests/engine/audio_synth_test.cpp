@@ -288,6 +288,14 @@ TEST(Synth, BrokenRecipesNameTheFileAndThePath) {
       {R"({"type": "effect", "layers": [{"wav": "sine"}]})", "/layers/0/wav", "unknown field"},
       {R"({"type": "effect", "layers": [{"sustain": 2}]})", "/layers/0/sustain", "0 to 1"},
       {R"({"type": "effect", "layers": []})", "/layers", "at least one layer"},
+      // Each once passed and then read past the sine table, allocated gigabytes or became inf.
+      {R"({"type": "effect", "layers": [{"tremoloRate": 96000, "tremoloDepth": 1}]})",
+       "/layers/0/tremoloRate", "at most 1000 Hz"},
+      {R"({"type": "effect", "layers": [{"vibratoRate": 1e30, "vibratoDepth": 1}]})",
+       "/layers/0/vibratoRate", "at most 1000 Hz"},
+      {R"({"type": "effect", "layers": [{"wave": "noise", "noisePeriod": 2147483647}]})",
+       "/layers/0/noisePeriod", "0 to 1048576"},
+      {R"({"type": "effect", "layers": [{"gain": 1e39}]})", "/layers/0/gain", "range of a float"},
       {R"({"type": "effect", "loop": true, "layers": [{}]})", "/length", "length"},
       {R"({"type": "music", )" + song +
            R"(, "patterns": [{"name": "a", "steps": "C4 H4"}], "tracks": [{"instrument": "i", "sequence": ["a"]}]})",
@@ -405,3 +413,17 @@ TEST(SoundRecipes, EverySoundOfTheGameIsMadeCleanly) {
 }
 
 }  // namespace
+
+TEST(SynthLayer, WobblesFasterThanTheSampleRateStayInsideTheSineTable) {
+  // Validation turns such rates away; the render must hold even so (under ASan this read
+  // far past the table before).
+  for (const char* recipe :
+       {R"({"tremoloRate": 150000, "tremoloDepth": 1, "sustainTime": 0.05})",
+        R"({"wave": "sine", "frequency": 90000, "vibratoRate": 999, "vibratoDepth": 48,
+            "sustainTime": 0.05})"}) {
+    SCOPED_TRACE(recipe);
+    std::vector<float> samples = Render(Layer(recipe));
+    ASSERT_FALSE(samples.empty());
+    for (float v : samples) ASSERT_TRUE(std::isfinite(v));
+  }
+}

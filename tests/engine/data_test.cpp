@@ -259,3 +259,60 @@ TEST_F(DataTest, RecordsSerialiseCompactlyInDeclarationOrderAndReadBack) {
 }
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+// Numbers the code loops, allocates or divides with: each once hung a frame, asked for
+// gigabytes, overflowed or made NaN bounds, and now stops the load naming the field.
+TEST_F(DataTest, NumbersOutsideWhatTheCodeCanLiveWithStopTheLoadNamingTheField) {
+  auto component = [](const std::string& body) {
+    return R"({"objects": [{"name": "a", "components": [)" + body + "]}]}";
+  };
+  const struct {
+    std::string component;
+    std::string says;
+  } cases[] = {
+      {R"({"type": "ParticleSystem", "main": {"maxParticles": 2147483647}})",
+       "/objects/0/components/0/main/maxParticles: expected 0 to 100000"},
+      {R"({"type": "ParticleSystem", "emission": {"bursts": [{"maxCount": 2147483647}]}})",
+       "/objects/0/components/0/emission/bursts/0/maxCount: expected 30 to 100000"},
+      {R"({"type": "ParticleSystem", "emission": {"rateOverTime": 1e20}})",
+       "/objects/0/components/0/emission/rateOverTime: expected 0 to 100000"},
+      {R"({"type": "ParticleSystem", "emission": {"bursts": [{"time": -2147483648}]}})",
+       "/objects/0/components/0/emission/bursts/0/time: expected 0 to 3600"},
+      {R"({"type": "ParticleSystem", "main": {"duration": 0}})",
+       "/objects/0/components/0/main/duration: expected 0.001 to 3600"},
+      {R"({"type": "CircleCollider2D", "radius": 3.4e38})",
+       "/objects/0/components/0/radius: expected 0 to 1e+06"},
+      {R"({"type": "BoxCollider2D", "size": [1, -2]})",
+       "/objects/0/components/0/size: expected 0 to 1e+06, got -2"},
+      {R"({"type": "BoxCollider2D", "offset": [0, 1e39]})",
+       "/objects/0/components/0/offset: expected [x, y]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component);
+    const std::string error = LoadError(component(c.component));
+    EXPECT_EQ(error.rfind("inline.json: " + c.says, 0), 0u) << error;
+  }
+}
+
+TEST_F(DataTest, NumbersBeyondADoubleAndDeepNestingAreOneLineErrors) {
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a", "position": [1e400, 0]}]})"),
+            "inline.json: invalid JSON: number overflow parsing '1e400'");
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "a", "children": [)";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  deep += "]}";
+  EXPECT_EQ(LoadError(deep).rfind("inline.json: nested deeper than 256 levels at line 1", 0), 0u)
+      << LoadError(deep);
+  // What the limit leaves is far more than any shipped file nests.
+  std::string fine = R"({"objects": [)";
+  for (int i = 0; i < 100; ++i) fine += R"({"name": "a", "children": [)";
+  for (int i = 0; i < 100; ++i) fine += "]}";
+  fine += "]}";
+  EXPECT_EQ(LoadError(fine), "(no error)");
+}
+
+}  // namespace
+}  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasFill.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IPointerDownHandler.h"
@@ -331,6 +332,26 @@ TEST_F(UITest, SafeAreaInCanvasUnitsFitsAPanelToTheSafePixels) {
   Step();
   ExpectRectNear(WorldRect(byOffsets), px, "fitted by offsets");
   ExpectRectNear(WorldRect(byAnchors), px, "fitted by anchors");
+}
+
+TEST_F(UITest, ACanvasFillCoversTheScreenFromInsideAFittedAndScaledParent) {
+  platform.SetScreenSize({540, 960});
+  GameObject* canvasObject = MakeCanvas();
+  // A wrapper on the safe area, scaled down, and a panel inside it.
+  RectTransform* wrapper =
+      MakeRect("Wrapper", canvasObject, {0, 0}, {0, 0}, {0, 0}, {0, 40}, {1150, 1920});
+  wrapper->transform()->SetLocalScale({0.9f, 0.9f, 1.0f});
+  RectTransform* panel =
+      MakeRect("Panel", wrapper->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* shade =
+      MakeRect("Shade", panel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  shade->gameObject()->AddComponent<engine::CanvasFill>();
+  Step(2);
+  ExpectRectNear(WorldRect(shade), Rect(0, 0, 540, 960), "before a resize");
+  platform.SetScreenSize({810, 1080});
+  wrapper->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
+  Step(2);
+  ExpectRectNear(WorldRect(shade), Rect(0, 0, 810, 1080), "after a resize");
 }
 
 // --- images ------------------------------------------------------------------------------------

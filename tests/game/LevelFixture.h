@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "GameFixture.h"
 #include "base/core/StateManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataPaths.h"
@@ -15,9 +16,9 @@
 #include "game/main/MainStage.h"
 #include "game/side/circle/CircleStage.h"
 #include "game/side/dodge/DodgeStage.h"
+#include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/ui/UILogic.h"
-#include "GameFixture.h"
 
 namespace gametest {
 

@@ -7,6 +7,7 @@
 #include "base/audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/data/DataError.h"
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigParticles.h"
 #include "game/flow/ParticlesLogic.h"
@@ -300,3 +301,20 @@ TEST_F(EnemyBaseTest, HitsAndDestructionsShowParticlesEverywhereButSoundOnlyOnTh
 
 }  // namespace
 }  // namespace gametest
+
+namespace {
+
+class EnemyTypeRangeTest : public gametest::GameFixture {};
+
+TEST_F(EnemyTypeRangeTest, AnUnknownEnemyTypeStopsTheLoadInsteadOfMakingAnEnemyWithNoData) {
+  try {
+    LoadScene(
+        R"({"objects": [{"name": "e", "components": [{"type": "MainEnemy", "enemyType": 99}]}]})");
+    FAIL() << "loaded";
+  } catch (const engine::DataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "inline.json: /objects/0/components/0/enemyType: expected 0 to 23, got 99");
+  }
+}
+
+}  // namespace

@@ -296,6 +296,20 @@ TEST_F(HudTest, ThePauseButtonPausesShowsThePausePanelAndClicks) {
   EXPECT_FALSE(hub->configAudio->buttonPress.CanPlay());
 }
 
+TEST_F(HudTest, TheTwoButtonsLeaveWithTheRunAndComeBackWithTheNext) {
+  StartLevel("en");  // a new player: the tutorial run is on
+  Step(30);
+  ASSERT_TRUE(hud().leftButton->activeInHierarchy());
+  ui->ShowMainMenuPanel();
+  Step(30);
+  EXPECT_FALSE(hud().leftButton->activeInHierarchy());
+  EXPECT_FALSE(hud().rightButton->activeInHierarchy());
+  ui->ShowLevel();
+  Step(1);
+  EXPECT_TRUE(hud().leftButton->activeInHierarchy());
+  EXPECT_TRUE(hud().rightButton->activeInHierarchy());
+}
+
 struct PauseCase {
   const char* name;
   bool alreadyPaused;

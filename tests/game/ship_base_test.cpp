@@ -56,8 +56,9 @@ TEST_F(ShipBaseTest, TheLevelLogicGivesEveryShipTheSelectedShipsLooks) {
   const game::ShipsParams& params = hub->configLevel->shipParams[2];
   match().ship_health = 2;
   for (game::ShipBase* ship :
-       {logic->mainStage->ship, logic->dodgeStage->ship, logic->mirrorStage->part1,
-        logic->mirrorStage->part2, logic->circleStage->ship}) {
+       {logic->mainStage->ship, logic->dodgeStage->ship,
+        static_cast<game::ShipBase*>(logic->mirrorStage->part1),
+        static_cast<game::ShipBase*>(logic->mirrorStage->part2), logic->circleStage->ship}) {
     SCOPED_TRACE(ship->gameObject()->name);
     EXPECT_EQ(ship->damagedSprite.name(), params.damagedSprite.name());
     ship->UpdateSprite();

@@ -34,4 +34,28 @@ expect_exit2 "a bad frame count" "--frames: expected a positive whole number, go
 expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed
 expect_exit2 "a broken input script" "/events/0/key: unknown key" --scene "$fixtures/sample.json" --input "$fixtures/broken_input.json"
 
+# Files no designer wrote: each once aborted, hung or overflowed the stack.
+bad=$(mktemp -d)
+printf '{"objects": [{"name": "a", "position": [1e400, 0]}]}' >"$bad/huge.json"
+python3 -c 'import sys; n=100000; sys.stdout.write("{\"objects\": [" + "{\"name\": \"a\", \"children\": ["*n + "]}"*n + "]}")' >"$bad/deep.json"
+mkfifo "$bad/fifo.json"
+printf '{"events": [{"frame": 1e400, "key": "Left", "down": true}]}' >"$bad/input.json"
+expect_exit2 "a number beyond a double" "huge.json: invalid JSON: number overflow" --scene "$bad/huge.json"
+expect_exit2 "a scene nested 10^5 deep" "deep.json: nested deeper than 256 levels" --scene "$bad/deep.json"
+expect_exit2 "a FIFO for a scene" "fifo.json: not a regular file" --scene "$bad/fifo.json"
+expect_exit2 "an input script with a huge number" "input.json: invalid JSON: number overflow" \
+  --scene "$fixtures/sample.json" --input "$bad/input.json"
+
+# A damaged save: the dump still prints (damaged bytes as U+FFFD) and the save is kept aside.
+mkdir "$bad/utf8" "$bad/deepsave"
+printf '{"GlobalData": "{\\"exp\\":\xff\xfe"}' >"$bad/utf8/prefs.json"
+python3 -c 'import json; json.dump({"GlobalData": "{\"a\":"*100000 + "1" + "}"*100000}, open("'"$bad"'/deepsave/prefs.json", "w"))'
+for save in utf8 deepsave; do
+  out=$("$sim" --scene Level --frames 30 --prefs "$bad/$save" --dump); rc=$?
+  check "--dump over a damaged save ($save) exits 0 with one JSON object (rc $rc)" \
+    '[[ $rc -eq 0 ]] && python3 -c "import json,sys; json.load(sys.stdin)" <<<"$out"'
+  check "the damaged save ($save) is kept aside" '[[ -f "$bad/$save/prefs.json.damaged-1" ]]'
+done
+rm -rf "$bad"
+
 exit $fail

@@ -184,7 +184,11 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
     return;
   }
   dataPath_ = WithSlash(folder);
-  preferences_ = std::make_unique<FilePreferenceBackend>(folder);
+  auto file = std::make_unique<FilePreferenceBackend>(folder);
+  // A save's fsyncs take milliseconds; the frame does not wait for them. The backend finishes
+  // the last write when it is destroyed with the platform, which is how the program quits.
+  file->WriteInBackground();
+  preferences_ = std::move(file);
 }
 
 double SdlPlatform::Now() {
@@ -252,6 +256,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e, InputState& input) {
       // held button would stay held when the player comes back.
       translator_->ReleaseAll(input);
       focused_ = false;
+      // A player who leaves may not come back before the system ends the program.
+      preferences_->Flush();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;

@@ -4,10 +4,12 @@
 
 namespace game {
 
-// A dodge stage coin as the pools see it; its fall and pick-up come with the dodge stage.
+// A coin of the dodge stage: it falls with the rows until the ship takes it or it leaves the
+// screen.
 class DodgeCoin : public CoinBase {
  public:
   void PoolCoin() override;
+  void FixedUpdate() override;
 };
 
 }  // namespace game

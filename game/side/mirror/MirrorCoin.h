@@ -4,9 +4,12 @@
 
 namespace game {
 
-// A mirror stage coin as the pools see it; its fall and pick-up come with the mirror stage.
+// A mirror stage coin: it falls with the rows and is taken by touching either ship.
 class MirrorCoin : public CoinBase {
  public:
+  void FixedUpdate() override;
+  // Off the current stage's coins and back to the pool.
+  void Kill();
   void PoolCoin() override;
 };
 

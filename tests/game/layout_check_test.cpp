@@ -1,0 +1,252 @@
+// Every panel and the HUD, at the window sizes players have and with a notch, in all six
+// languages: each button and text lies inside the visible safe playfield, no text is cut off and
+// no two buttons overlap. A failure names the panel, the element, the size and the language.
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GlobalData.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/HUDPanel.h"
+#include "game/ui/LanguagePanel.h"
+#include "game/ui/MainMenuPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/RunePanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/ShipPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/StylePanel.h"
+#include "game/ui/TutorialPanel.h"
+
+namespace gametest {
+namespace {
+
+constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCjkFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+// Pixels of slack for rounding and for the small pulses some buttons run.
+constexpr float kSlack = 1.5f;
+// Frames for every enter transition to finish.
+constexpr int kSettleFrames = 45;
+
+struct Window {
+  const char* name;
+  glm::ivec2 size;
+  bool notch;  // a notch band at the top and a home-indicator band at the bottom
+};
+
+struct Box {
+  glm::vec2 min, max;
+  bool Inside(const Box& o) const {
+    return min.x >= o.min.x - kSlack && min.y >= o.min.y - kSlack && max.x <= o.max.x + kSlack &&
+           max.y <= o.max.y + kSlack;
+  }
+  bool Overlaps(const Box& o) const {
+    return std::min(max.x, o.max.x) - std::max(min.x, o.min.x) > kSlack &&
+           std::min(max.y, o.max.y) - std::max(min.y, o.min.y) > kSlack;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
+}
+
+Box ScreenBox(engine::RectTransform* rect, glm::vec2 localMin, glm::vec2 localMax) {
+  const glm::mat4& m = rect->transform()->localToWorldMatrix();
+  Box b{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (glm::vec2 c :
+       {localMin, localMax, glm::vec2(localMin.x, localMax.y), glm::vec2(localMax.x, localMin.y)}) {
+    glm::vec2 p(m * glm::vec4(c, 0.0f, 1.0f));
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
+std::string PathBelow(engine::GameObject* object, engine::GameObject* root) {
+  std::string path = object->name;
+  for (engine::Transform* t = object->transform().parent(); t && t->gameObject() != root;
+       t = t->parent())
+    path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+void Collect(engine::GameObject* object, std::vector<engine::GameObject*>& out) {
+  if (!object->activeInHierarchy()) return;
+  out.push_back(object);
+  for (engine::Transform* child : object->transform().children()) Collect(child->gameObject(), out);
+}
+
+class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Window> {
+ protected:
+  void SetUp() override {
+    const Window& w = GetParam();
+    assets.LoadFonts({kLatinFont, kCjkFont});
+    // The window letterboxed as the desktop does it: the game only ever sees the playfield.
+    engine::RenderSystem render(engine, nullptr);
+    const glm::ivec4 view =
+        engine::RenderSystem::Letterbox(w.size, render.minAspect(), render.maxAspect());
+    screen_ = {view.z, view.w};
+    platform.SetScreenSize(screen_);
+    glm::vec2 s(screen_);
+    glm::vec4 safe(0.0f, 0.0f, s.x, s.y);
+    if (w.notch) safe = {0.0f, s.y * 0.04f, s.x, s.y * 0.90f};
+    platform.SetSafeArea(safe);
+    // The part of the screen over the design's width, inside the safe area.
+    const float column = std::min(s.x, s.y * 9.0f / 16.0f);
+    playfield_ = {{std::max(safe.x, (s.x - column) * 0.5f), safe.y},
+                  {std::min(safe.x + safe.z, (s.x + column) * 0.5f), safe.y + safe.w}};
+    SaveRecord([](game::GlobalData& g) {
+      g.tutorialData.stageMainHoldCompleted = true;
+      g.tutorialData.stageMainShootCompleted = true;
+      g.tutorialData.stageMainShieldCompleted = true;
+      g.tutorialData.stageMainBarsCompleted = true;
+      g.tutorialData.stageMainChargeCompleted = true;
+      g.tutorialData.firstLevelCompleted = true;
+    });
+    StartLevel("en");
+  }
+
+  // Checks what `root` shows now; `what` names the panel and its state.
+  void Check(engine::GameObject* root, const std::string& what) {
+    std::ostringstream where;
+    where << what << " at " << GetParam().name << " (" << screen_.x << "x" << screen_.y
+          << " playfield) in " << LanguageName();
+    std::vector<engine::GameObject*> objects;
+    Collect(root, objects);
+    std::vector<std::pair<std::string, Box>> buttons;
+    for (engine::GameObject* o : objects) {
+      auto* rect = o->GetComponent<engine::RectTransform>();
+      if (!rect) continue;
+      if (auto* button = o->GetComponent<engine::Button>(); button && button->enabled()) {
+        const engine::Rect& r = rect->rect();
+        const Box b = ScreenBox(rect, r.min(), r.max());
+        EXPECT_TRUE(b.Inside(playfield_)) << where.str() << ": button " << PathBelow(o, root)
+                                          << " at " << b << " leaves the playfield " << playfield_;
+        for (const auto& [other, ob] : buttons)
+          EXPECT_FALSE(b.Overlaps(ob))
+              << where.str() << ": button " << PathBelow(o, root) << " overlaps " << other;
+        buttons.emplace_back(PathBelow(o, root), b);
+      }
+      if (auto* text = o->GetComponent<engine::Text>(); text && text->enabled()) {
+        if (text->text.empty()) continue;
+        const engine::Rect& r = rect->rect();
+        const engine::TextLayoutResult& laid = text->layout();
+        EXPECT_TRUE(laid.extent.x <= r.width + 1.0f && laid.extent.y <= r.height + 1.0f)
+            << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" needs "
+            << laid.extent.x << "x" << laid.extent.y << " but has " << r.width << "x" << r.height;
+        if (laid.glyphs.empty()) continue;
+        glm::vec2 gmin(1e9f), gmax(-1e9f);
+        for (const engine::GlyphQuad& g : laid.glyphs) {
+          gmin = glm::min(gmin, g.min);
+          gmax = glm::max(gmax, g.max);
+        }
+        // Glyph quads are relative to the rectangle's bottom-left corner.
+        const Box b = ScreenBox(rect, r.min() + gmin, r.min() + gmax);
+        EXPECT_TRUE(b.Inside(playfield_))
+            << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" at "
+            << b << " leaves the playfield " << playfield_;
+      }
+    }
+  }
+
+  std::string LanguageName() const {
+    static const char* names[] = {"EN", "ES", "PT", "RU", "JA", "CH"};
+    return names[static_cast<int>(logic->globalData->currentLanguage)];
+  }
+
+  // Shows a panel through `show`, lets it settle and checks it in every language.
+  void CheckInEveryLanguage(engine::GameObject* root, const std::string& what,
+                            const std::function<void()>& show) {
+    for (int language = 0; language < 6; ++language) {
+      logic->globalData->ChangeLanguage(static_cast<game::TextLanguage>(language));
+      show();
+      Step(kSettleFrames);
+      Check(root, what);
+    }
+    logic->globalData->ChangeLanguage(game::TextLanguage::EN);
+  }
+
+  glm::ivec2 screen_{0};
+  Box playfield_{};
+};
+
+TEST_P(LayoutCheck, EveryPanelAndTheHudFitTheVisibleSafePlayfield) {
+  CheckInEveryLanguage(ui->mainMenuPanel->gameObject(), "main menu",
+                       [&] { ui->ShowMainMenuPanel(); });
+  CheckInEveryLanguage(ui->settingsPanel->gameObject(), "settings",
+                       [&] { ui->ShowSettingsPanel(); });
+  CheckInEveryLanguage(ui->languagePanel->gameObject(), "language",
+                       [&] { ui->ShowLanguagePanel(); });
+  for (int entry = 0; entry < game::StylePanel::kEntryCount; ++entry)
+    CheckInEveryLanguage(ui->stylePanel->gameObject(), "style entry " + std::to_string(entry), [&] {
+      ui->ShowStylePanel();
+      ui->stylePanel->current = entry;
+      ui->stylePanel->RefreshData();
+    });
+  for (int ship = 0; ship < 5; ++ship)
+    CheckInEveryLanguage(ui->shipPanel->gameObject(), "ship " + std::to_string(ship), [&] {
+      ui->ShowShipPanel();
+      ui->shipPanel->current = std::min(ship, ui->shipPanel->max - 1);
+      ui->shipPanel->RefreshData();
+    });
+  CheckInEveryLanguage(ui->shopPanel->gameObject(), "shop", [&] { ui->ShowShopPanel(); });
+  CheckInEveryLanguage(ui->runePanel->gameObject(), "rune", [&] { ui->ShowRunePanel(); });
+  CheckInEveryLanguage(ui->gameOverPanel->gameObject(), "game over (victory)",
+                       [&] { ui->ShowGameOverPanel(true); });
+  CheckInEveryLanguage(ui->gameOverPanel->gameObject(), "game over (defeat)",
+                       [&] { ui->ShowGameOverPanel(false); });
+
+  // A run: the HUD with every element, the pause menu over it and each lesson overlay.
+  ui->ShowLevel();
+  data(logic->mainStage).stageStarted = true;
+  Step(kSettleFrames);
+  CheckInEveryLanguage(ui->hudPanel->gameObject(), "HUD", [&] {
+    ui->ShowLevel();
+    ui->hudPanel->ShowLevelText();
+  });
+  CheckInEveryLanguage(ui->pausePanel->gameObject(), "pause", [&] { ui->ShowPausePanel(); });
+  game::TutorialPanel* lessons = ui->tutorialPanel;
+  const std::pair<const char*, void (game::TutorialPanel::*)()> overlays[] = {
+      {"hold lesson", &game::TutorialPanel::ShowMainHoldPanel},
+      {"hold lesson, second text", &game::TutorialPanel::ChangeMainHoldPanelText},
+      {"shoot lesson", &game::TutorialPanel::ShowMainShootPanel},
+      {"shield lesson", &game::TutorialPanel::ShowMainShieldPanel},
+      {"bars lesson", &game::TutorialPanel::ShowMainBarsPanel},
+      {"bars lesson, second text", &game::TutorialPanel::ChangeMainBarsPanelText},
+      {"charge lesson", &game::TutorialPanel::ShowMainChargePanel},
+      {"dodge lesson", &game::TutorialPanel::ShowDodgePanel},
+      {"mirror lesson", &game::TutorialPanel::ShowMirrorPanel},
+      {"circle lesson", &game::TutorialPanel::ShowCirclePanel},
+  };
+  for (const auto& [name, show] : overlays)
+    CheckInEveryLanguage(lessons->gameObject(), name, [&, show = show] { (lessons->*show)(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck,
+                         ::testing::Values(Window{"540x960", {540, 960}, false},
+                                           Window{"360x640", {360, 640}, false},
+                                           Window{"720x1280", {720, 1280}, false},
+                                           Window{"1080x1920", {1080, 1920}, false},
+                                           Window{"1080x2400", {1080, 2400}, false},
+                                           Window{"1920x1080", {1920, 1080}, false},
+                                           Window{"2400x1080", {2400, 1080}, false},
+                                           Window{"1080x2400 with a notch", {1080, 2400}, true},
+                                           Window{"540x960 with a notch", {540, 960}, true}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                           std::string n = info.param.name;
+                           std::replace_if(
+                               n.begin(), n.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace gametest
