@@ -5,6 +5,7 @@
 #include "base/core/StateManager.h"
 #include "base/effects/BaseCounterLabelUI.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,10 +38,6 @@ using engine::Key;
 using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? stage->background : nullptr; }
 
@@ -83,11 +80,11 @@ void LevelLogic::Start() {
   invincible = false;
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
-  SetActive(mainBackgroundOut, false);
+  base::BaseUtility::SetActive(mainBackgroundOut, false);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
-    SetActive(BackgroundOf(stage), false);
+    base::BaseUtility::SetActive(BackgroundOf(stage), false);
   LevelHub* hub = LevelHub::Instance();
   if (hub->uiLogic) hub->uiLogic->Init();
   gameInitialized = false;
@@ -108,11 +105,11 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.05f);
   if (hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
-  SetActive(mainBackgroundOut, true);
-  SetActive(BackgroundOf(mainStage), true);
-  SetActive(BackgroundOf(circleStage), true);
-  SetActive(BackgroundOf(dodgeStage), true);
-  SetActive(BackgroundOf(mirrorStage), true);
+  base::BaseUtility::SetActive(mainBackgroundOut, true);
+  base::BaseUtility::SetActive(BackgroundOf(mainStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(circleStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(dodgeStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(mirrorStage), true);
   co_await engine::Wait(0.1f);
   Init(false, !globalData->tutorialData.stageMainBarsCompleted);
   gameInitialized = true;

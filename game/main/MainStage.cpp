@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "base/audio/SoundManager.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
@@ -35,10 +36,6 @@ void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
   if (hub->configAudio)
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
-}
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
 }
 
 MainBulletType ShotType(StyleType style, bool charged) {
@@ -76,8 +73,8 @@ void MainStage::InitStage() {
   if (mainShip) {
     mainShip->HideChargingEffect();
     mainShip->HideShieldEffect();
-    SetOn(mainShip->extraShield, false);
-    SetOn(mainShip->shieldCue, true);
+    base::BaseUtility::SetActive(mainShip->extraShield, false);
+    base::BaseUtility::SetActive(mainShip->shieldCue, true);
   }
   StartRoutine(ShowUpgradePanel());
 }
@@ -204,8 +201,8 @@ void MainStage::Update() {
 void MainStage::EndStage() {
   StageBase::EndStage();
   if (mainShip) {
-    SetOn(mainShip->shieldCue, false);
-    SetOn(mainShip->extraShield, false);
+    base::BaseUtility::SetActive(mainShip->shieldCue, false);
+    base::BaseUtility::SetActive(mainShip->extraShield, false);
     mainShip->HideShieldEffect();
     mainShip->HideChargingEffect();
   }
@@ -360,13 +357,13 @@ void MainStage::UpdateShield() {
   if (match->rune_extraShield) {
     if (extraShieldCooldown > 0.0f) {
       extraShieldCooldown -= dt;
-      SetOn(extra, false);
+      base::BaseUtility::SetActive(extra, false);
     } else if (extra && !extra->activeSelf()) {
       extra->SetActive(true);
       Play(&ConfigAudio::shipExtraShieldRecharged);
     }
   } else {
-    SetOn(extra, false);
+    base::BaseUtility::SetActive(extra, false);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/data/FieldVisitor.h"
@@ -30,10 +31,6 @@ void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
   if (hub->configAudio && base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
-}
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
 }
 
 const ShipsParams* SelectedShip() {
@@ -218,7 +215,7 @@ void RunePanel::Show(bool show) {
     return;
   }
   current = 0;
-  SetOn(selectButton, false);
+  base::BaseUtility::SetActive(selectButton, false);
   Extensions::TransitionIn(selectButton, false, true);
   GetRunes();
   RefreshData();
@@ -226,8 +223,8 @@ void RunePanel::Show(bool show) {
 }
 
 void RunePanel::RefreshData() {
-  SetOn(previousButton, current > 0);
-  SetOn(nextButton, current < max - 1);
+  base::BaseUtility::SetActive(previousButton, current > 0);
+  base::BaseUtility::SetActive(nextButton, current < max - 1);
   if (current < 0 || current >= static_cast<int>(runes.size())) return;
   const int rune = runes[static_cast<size_t>(current)];
   LevelHub* hub = LevelHub::Instance();

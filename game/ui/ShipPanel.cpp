@@ -5,6 +5,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -21,10 +22,6 @@ namespace game {
 namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 void Enter(engine::GameObject* object) {
   if (object) Extensions::TransitionIn(object, false, true);
@@ -99,8 +96,8 @@ void ShipPanel::Show(bool show) {
 }
 
 void ShipPanel::RefreshData() {
-  SetActive(previousButton, current > 0);
-  SetActive(nextButton, current < max - 1);
+  base::BaseUtility::SetActive(previousButton, current > 0);
+  base::BaseUtility::SetActive(nextButton, current < max - 1);
   const ShipsParams* ship = CurrentShip();
   const GlobalData* record = Record();
   LevelHub* hub = LevelHub::Instance();
@@ -112,7 +109,7 @@ void ShipPanel::RefreshData() {
     return;
   }
   if (visual) visual->sprite = ship->icon;
-  SetActive(selectButton, true);
+  base::BaseUtility::SetActive(selectButton, true);
   if (backImage) backImage->color = ship->backColor;
 
   const UpgradeParams& limits = hub->configLevel->upgradeParams;
@@ -128,8 +125,8 @@ void ShipPanel::ShowLocked() {
   if (const ShipsParams* ship = CurrentShip(); ship && backImage)
     backImage->color = ship->backColor;
   if (visual) visual->sprite = lockedSprite;
-  SetActive(selectButton, false);
-  SetActive(statsPanel, false);
+  base::BaseUtility::SetActive(selectButton, false);
+  base::BaseUtility::SetActive(statsPanel, false);
 }
 
 void ShipPanel::Previous() {
