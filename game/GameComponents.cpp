@@ -61,7 +61,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterHudComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterEnemyKindComponents(registry);
+  RegisterBackgroundComponents(registry);
   RegisterDodgeComponents(registry);
+  RegisterCircleComponents(registry);
   engine::StateReports::Register(LevelStateReport::kSection, LevelStateReport::Dump);
 }
 

@@ -15,6 +15,8 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry);
 void RegisterHudComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyComponents(engine::ComponentRegistry& registry);
 void RegisterEnemyKindComponents(engine::ComponentRegistry& registry);
+void RegisterBackgroundComponents(engine::ComponentRegistry& registry);
 void RegisterDodgeComponents(engine::ComponentRegistry& registry);
+void RegisterCircleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

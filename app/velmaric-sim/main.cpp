@@ -23,6 +23,7 @@
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
+#include "engine/io/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "game/dev/BotPlayer.h"
@@ -168,7 +169,12 @@ Options Parse(int argc, char** argv) {
 
 int Run(const Options& o, const char* argv0) {
   std::unique_ptr<engine::PreferenceBackend> prefs;
-  if (!o.prefs.empty()) prefs = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
+  if (!o.prefs.empty()) {
+    auto file = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
+    // As on the desktop, so a long run's frame times do not include the save's fsyncs.
+    file->WriteInBackground();
+    prefs = std::move(file);
+  }
   engine::HeadlessPlatform platform(std::move(prefs));
   platform.SetDeviceLanguage(o.lang);
   if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
@@ -220,6 +226,8 @@ int Run(const Options& o, const char* argv0) {
               .count());
   }
 
+  // Every save of the run is on disk before anything is reported.
+  engine::Preferences::Flush();
   if (!o.screenshot.empty()) {
     std::string error;
     if (!SimScreenshot(render, o.screenshot, o.scale, error)) {

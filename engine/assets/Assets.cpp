@@ -106,8 +106,10 @@ void Assets::ApplyMetadata(const std::string& file) {
     // Appending rather than "/" + key keeps GCC 12's -O3 -Wrestrict false positive away.
     std::string pointer = "/";
     pointer += EscapePointerKey(name);
+    // Named once more: clang 14 (the fuzz build) cannot capture a structured binding.
+    const std::string& spriteName = name;
     auto image = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const PendingImage& p) { return p.name == name; });
+                              [&](const PendingImage& p) { return p.name == spriteName; });
     if (image == pending_.end()) throw DataError(file, pointer, "no sprite named '" + name + "'");
     if (!entry.is_object()) throw DataError(file, pointer, "expected an object");
     float scale = 1.0f;

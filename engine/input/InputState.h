@@ -87,6 +87,8 @@ enum class Key : uint16_t {
   // Gamepad shoulders and triggers arrive as these two, so the game sees one pair of buttons.
   GamepadLeft,
   GamepadRight,
+  LeftControl,
+  RightControl,
   Count
 };
 

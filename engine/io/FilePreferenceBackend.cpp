@@ -210,7 +210,9 @@ bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& valu
     hasPending_ = true;
   }
   wake_.notify_one();
-  return ReportWriterErrors();
+  // Failures are told at Flush, not here: whether the last write has finished by the next save
+  // is a matter of timing, and the log of a headless run must not depend on it.
+  return true;
 }
 
 void FilePreferenceBackend::WriteInBackground() {

@@ -29,9 +29,9 @@ class FilePreferenceBackend : public PreferenceBackend {
 
   // From now on Store only hands the table to a writer thread and returns: the two fsyncs of a
   // save cost milliseconds, which the frame cannot spare. Saves coming faster than the disk are
-  // folded into the newest. A failed background write is logged at the next Store or Flush
-  // (and that call returns false). The desktop turns this on; headless runs write at once, so
-  // they stay the same from run to run.
+  // folded into the newest. A failed background write is logged at the next Flush (which then
+  // returns false), so the log only changes at points the program chooses and a headless run
+  // stays the same from run to run. The desktop and the simulator (with --prefs) turn this on.
   void WriteInBackground();
 
   // Saves are a few hundred bytes; anything near this is not one of ours.

@@ -19,7 +19,7 @@ void NullRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection)
   DrawRecord record{viewProjection, {}};
   record.batches.reserve(list.batches().size());
   for (const RenderList::Batch& b : list.batches())
-    record.batches.push_back({b.texture, b.stencil, b.indexCount});
+    record.batches.push_back({b.texture, b.stencil, b.stencilBits, b.indexCount});
   stats_.drawCalls += static_cast<int>(list.batches().size());
   stats_.vertices += static_cast<int>(list.vertices().size());
   draws_.push_back(std::move(record));

@@ -15,6 +15,7 @@ class NullRenderer : public Renderer {
   struct BatchRecord {
     const Texture* texture;
     StencilMode stencil;
+    uint8_t stencilBits;
     uint32_t indexCount;
   };
   struct DrawRecord {

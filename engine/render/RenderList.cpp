@@ -29,7 +29,17 @@ SortKey Sanitised(const SortKey& key) {
   return k;
 }
 
+bool Before(int layerA, int orderA, int layerB, int orderB) {
+  return layerA != layerB ? layerA < layerB : orderA < orderB;
+}
+
 }  // namespace
+
+bool MaskRange::Contains(const SortKey& key) const {
+  if (!custom) return true;
+  return !Before(key.layer, key.order, backLayer, backOrder) &&
+         !Before(frontLayer, frontOrder, key.layer, key.order);
+}
 
 void RenderList::Clear() {
   vertices_.clear();
@@ -37,6 +47,7 @@ void RenderList::Clear() {
   commands_.clear();
   sortedIndices_.clear();
   batches_.clear();
+  maskRanges_.clear();
 }
 
 void RenderList::AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil,
@@ -47,7 +58,16 @@ void RenderList::AddQuad(const SortKey& key, const Texture* texture, StencilMode
   const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
   indices_.insert(indices_.end(), quad, quad + 6);
   commands_.push_back({Sanitised(key), static_cast<uint32_t>(commands_.size()),
-                       texture ? texture : WhiteTexture(), stencil, first, 6});
+                       texture ? texture : WhiteTexture(), stencil, 0, -1, first, 6});
+}
+
+void RenderList::AddMaskQuad(const SortKey& key, const Texture* texture, const MaskRange& range,
+                             const RenderVertex (&corners)[4]) {
+  AddQuad(key, texture, StencilMode::WriteMask, corners);
+  // Past the first few the bits are shared anyway; the cap keeps the index in its field.
+  if (!range.custom || maskRanges_.size() >= 0x7fff) return;
+  commands_.back().maskRange = static_cast<int16_t>(maskRanges_.size());
+  maskRanges_.push_back(range);
 }
 
 void RenderList::AddTriangles(const SortKey& key, const Texture* texture, StencilMode stencil,
@@ -62,13 +82,35 @@ void RenderList::AddTriangles(const SortKey& key, const Texture* texture, Stenci
     indices_.push_back(base + indices[i]);
   }
   commands_.push_back({Sanitised(key), static_cast<uint32_t>(commands_.size()),
-                       texture ? texture : WhiteTexture(), stencil, first, indexCount});
+                       texture ? texture : WhiteTexture(), stencil, 0, -1, first, indexCount});
 }
 
 void RenderList::Finish() {
   // The sequence number makes every key unique, so the plain sort is as stable as stable_sort
   // and, unlike it, never asks for a scratch buffer.
   std::sort(commands_.begin(), commands_.end(), DrawsBefore);
+
+  // The masks lead the sorted list. The shared bit serves every mask without a range; each
+  // ranged mask takes the next free bit.
+  maskBits_.clear();
+  uint8_t nextBit = kSharedMaskBit << 1;
+  for (Command& c : commands_) {
+    if (c.stencil != StencilMode::WriteMask) break;
+    c.stencilBits = kSharedMaskBit;
+    if (c.maskRange >= 0) {
+      c.stencilBits = nextBit;
+      if (nextBit != 0x80) nextBit = static_cast<uint8_t>(nextBit << 1);
+    }
+    maskBits_.push_back({c.maskRange, c.stencilBits});
+  }
+  for (Command& c : commands_) {
+    if (maskBits_.empty()) break;  // no mask this frame: every masked draw tests no bit
+    if (c.stencil != StencilMode::InsideMask && c.stencil != StencilMode::OutsideMask) continue;
+    uint8_t bits = 0;
+    for (const auto& [range, bit] : maskBits_)
+      if (range < 0 || maskRanges_[static_cast<size_t>(range)].Contains(c.key)) bits |= bit;
+    c.stencilBits = bits;
+  }
 
   sortedIndices_.resize(indices_.size());
   batches_.clear();
@@ -77,10 +119,10 @@ void RenderList::Finish() {
     std::copy(indices_.begin() + c.firstIndex, indices_.begin() + c.firstIndex + c.indexCount,
               sortedIndices_.begin() + out);
     if (!batches_.empty() && batches_.back().texture == c.texture &&
-        batches_.back().stencil == c.stencil)
+        batches_.back().stencil == c.stencil && batches_.back().stencilBits == c.stencilBits)
       batches_.back().indexCount += c.indexCount;
     else
-      batches_.push_back({c.texture, c.stencil, out, c.indexCount});
+      batches_.push_back({c.texture, c.stencil, c.stencilBits, out, c.indexCount});
     out += c.indexCount;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,12 +30,28 @@ struct SortKey {
   float depth = 0.0f;
 };
 
+// Which masked draws a mask cuts: all of them, or, with a custom range, only those whose
+// (layer, order) lies from back to front, both ends included.
+struct MaskRange {
+  bool custom = false;
+  int backLayer = 0;
+  int backOrder = 0;
+  int frontLayer = 0;
+  int frontOrder = 0;
+
+  bool Contains(const SortKey& key) const;
+};
+
 // One frame's geometry of one pass, filled by the renderable components and then sorted and
 // merged into as few draw calls as the texture and stencil changes allow.
 //
 // Masks: every WriteMask command of a pass draws before everything else in it, whatever its
 // key, so all the masks of a frame are in the stencil before the first masked sprite tests it
-// (they add up: inside any mask is inside). A mask's vertex colour carries no colour, since
+// (they add up: inside any mask is inside). A mask with a custom range cuts only the masked
+// draws in its range: Finish gives each such mask a stencil bit of its own (the masks for all
+// share one), and each masked draw tests the bits of the masks that cut it, so two masked
+// backdrops can each show through their own mask at once. Past seven ranged masks the later ones
+// share the last bit. A mask's vertex colour carries no colour, since
 // masks only write the stencil; its alpha is the mask's alpha cutoff instead: texels at or below
 // it stay out of the mask.
 //
@@ -47,21 +64,31 @@ class RenderList {
     uint32_t sequence;
     const Texture* texture;
     StencilMode stencil;
+    // Set by Finish: the bits a mask writes, or those a masked draw tests.
+    uint8_t stencilBits;
+    // Index into the list's mask ranges, for masks with a range; -1 otherwise.
+    int16_t maskRange;
     uint32_t firstIndex;
     uint32_t indexCount;
   };
-  // A run of sorted commands that share texture and stencil mode: one draw call.
+  // A run of sorted commands that share texture, stencil mode and bits: one draw call.
   struct Batch {
     const Texture* texture;
     StencilMode stencil;
+    uint8_t stencilBits;
     uint32_t firstIndex;  // into sortedIndices()
     uint32_t indexCount;
   };
+
+  static constexpr uint8_t kSharedMaskBit = 0x01;
 
   void Clear();
   // Four corners in order bottom-left, bottom-right, top-right, top-left.
   void AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil,
                const RenderVertex (&corners)[4]);
+  // A mask quad that cuts only the masked draws in its range.
+  void AddMaskQuad(const SortKey& key, const Texture* texture, const MaskRange& range,
+                   const RenderVertex (&corners)[4]);
   // Any triangle list; indices are relative to the given vertices.
   void AddTriangles(const SortKey& key, const Texture* texture, StencilMode stencil,
                     const RenderVertex* vertices, uint32_t vertexCount, const uint16_t* indices,
@@ -82,6 +109,9 @@ class RenderList {
   std::vector<Command> commands_;
   std::vector<uint32_t> sortedIndices_;
   std::vector<Batch> batches_;
+  std::vector<MaskRange> maskRanges_;
+  // Finish's scratch: the bit of each mask command, in sorted order.
+  std::vector<std::pair<int16_t, uint8_t>> maskBits_;
 };
 
 // Colour helpers: straight RGBA floats to packed premultiplied RGBA8.

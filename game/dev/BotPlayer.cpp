@@ -132,7 +132,7 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
   visitTime_ += engine::Time::deltaTime();
   // The stage's counts start over when it is cleaned, which happens as the run leaves it, so
   // the last frame on the stage holds the visit's.
-  visitObstacles_ = stage->stageData->spawnedEnemies;
+  visitObstacles_ = stage->stageData->enemiesPlaced;
   visitCoins_ = stage->stageData->coinsTaken;
   visitHits_ = stage->stageData->piecesHit;
 }

@@ -18,8 +18,8 @@ namespace {
 
 // A person's pace: about one press every tenth of a second.
 constexpr float kPressInterval = 0.1f;
-// Rows that far below the ship are behind it.
-constexpr float kPassed = 0.9f;
+// Rows within this height of the ship can touch it: half a piece and the ship's reach.
+constexpr float kReach = 0.85f;
 
 using Lanes = std::array<bool, DodgeStage::kLanes>;
 
@@ -53,17 +53,21 @@ int DodgePlay::ChooseLane(const DodgeStage& stage) const {
   LevelHub* hub = LevelHub::Instance();
   const float shipY = stage.ship->transform()->position().y;
   const float fallSpeed = hub->configLevel->dodgeParams.enemy_obstacle_speed * hub->SpeedFactor();
-  // The next two rows still ahead of the ship (or on it).
+  // Rows level with the ship now (passing it), and the next two still to come.
+  Lanes passing{};
   Row next, after;
   for (const EnemyBase* e : stage.stageData->activeEnemies) {
     const float y = e->transform()->position().y;
-    if (y < shipY - kPassed) continue;
+    if (y < shipY - kReach) continue;
     Row row;
-    row.arrival = (y - shipY) / std::max(e->enemyData.speed * hub->SpeedFactor(), 0.01f);
+    // Until its pieces can first touch the ship.
+    row.arrival = (y - shipY - kReach) / std::max(e->enemyData.speed * hub->SpeedFactor(), 0.01f);
     for (const EnemyPiece* piece : e->pieces)
       if (piece && piece->IsAlive())
         row.blocked[static_cast<size_t>(stage.LaneAt(piece->transform()->position().x))] = true;
-    if (row.arrival < next.arrival) {
+    if (y <= shipY + kReach) {
+      for (size_t l = 0; l < passing.size(); ++l) passing[l] = passing[l] || row.blocked[l];
+    } else if (row.arrival < next.arrival) {
       after = next;
       next = row;
     } else if (row.arrival < after.arrival) {
@@ -83,21 +87,24 @@ int DodgePlay::ChooseLane(const DodgeStage& stage) const {
   const float laneTime =
       (stage.LaneX(1) - stage.LaneX(0)) / std::max(stage.speed * hub->SpeedFactor(), 0.01f);
   const int from = stage.currentPos;
+  auto clear = [from](const Lanes& blocked, int to) {
+    for (int l = std::min(to, from); l <= std::max(to, from); ++l)
+      if (blocked[static_cast<size_t>(l)]) return false;
+    return true;
+  };
   int best = from;
   float bestCost = 1e9f;
   for (int lane = 0; lane < DodgeStage::kLanes; ++lane) {
     if (next.blocked[static_cast<size_t>(lane)]) continue;
+    // Never through a row that is level with the ship.
+    if (!clear(passing, lane)) continue;
     const int steps = std::abs(lane - from);
-    // Too close to cross blocked lanes on the way: the row would catch the ship mid-step.
-    const float crossing = static_cast<float>(steps) * laneTime + 0.15f;
-    if (next.arrival < crossing + 0.2f) {
-      bool clear = true;
-      for (int l = std::min(lane, from); l <= std::max(lane, from); ++l)
-        clear = clear && !next.blocked[static_cast<size_t>(l)];
-      if (!clear) continue;
-    }
+    // Too close to get there first: only a way through open lanes is worth starting.
+    const float crossing = static_cast<float>(steps) * laneTime + 0.05f;
+    if (next.arrival < crossing && !clear(next.blocked, lane)) continue;
     float cost = static_cast<float>(steps);
-    if (after.blocked[static_cast<size_t>(lane)]) cost += 0.6f;
+    // A lane the row after shuts can trap the ship between two rows: look one row ahead.
+    if (after.blocked[static_cast<size_t>(lane)]) cost += 2.5f;
     if (coin[static_cast<size_t>(lane)]) cost -= 1.5f;
     if (cost < bestCost) {
       bestCost = cost;

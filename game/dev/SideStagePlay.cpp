@@ -1,6 +1,8 @@
 #include "game/dev/SideStagePlay.h"
 
+#include "game/dev/CirclePlay.h"
 #include "game/dev/DodgePlay.h"
+#include "game/dev/MirrorPlay.h"
 #include "game/stages/StageBase.h"
 
 namespace game {
@@ -41,6 +43,8 @@ struct PlayEntry {
 // One line per side stage that has a play of its own.
 constexpr PlayEntry kPlays[] = {
     {StageType::DODGE, &Make<DodgePlay>},
+    {StageType::MIRROR, &Make<MirrorPlay>},
+    {StageType::CIRCLE, &Make<CirclePlay>},
 };
 
 }  // namespace

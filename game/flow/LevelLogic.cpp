@@ -39,7 +39,13 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? stage->background : nullptr; }
+engine::GameObject* ObjectOf(engine::Component* component) {
+  return component ? component->gameObject() : nullptr;
+}
+
+engine::GameObject* BackgroundOf(StageBase* stage) {
+  return stage ? ObjectOf(stage->background) : nullptr;
+}
 
 }  // namespace
 
@@ -80,7 +86,7 @@ void LevelLogic::Start() {
   invincible = false;
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
-  base::BaseUtility::SetActive(mainBackgroundOut, false);
+  base::BaseUtility::SetActive(ObjectOf(mainBackgroundOut), false);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
@@ -105,7 +111,7 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.05f);
   if (hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
-  base::BaseUtility::SetActive(mainBackgroundOut, true);
+  base::BaseUtility::SetActive(ObjectOf(mainBackgroundOut), true);
   base::BaseUtility::SetActive(BackgroundOf(mainStage), true);
   base::BaseUtility::SetActive(BackgroundOf(circleStage), true);
   base::BaseUtility::SetActive(BackgroundOf(dodgeStage), true);
@@ -129,6 +135,10 @@ void LevelLogic::BeginRun() {
 
 void LevelLogic::Init(bool restart, bool firstGame) {
   LevelHub* hub = LevelHub::Instance();
+  // A run given up above the first level plays that level's backdrop out, as a level change.
+  if (currentStage && currentStage == mainStage && matchData && matchData->match_level >= 1 &&
+      mainBackgroundOut)
+    mainBackgroundOut->SetData();
   std::shared_ptr<MatchData> old = matchData;
   BeginRun();
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/config/StageType.h"
+#include "game/flow/IStageBackgroundOut.h"
 
 namespace engine {
 class Camera;
@@ -34,8 +35,8 @@ class LevelLogic : public engine::Component {
   DodgeStage* dodgeStage = nullptr;
   MirrorStage* mirrorStage = nullptr;
   CircleStage* circleStage = nullptr;
-  // The level-change backdrop of the main stage.
-  engine::GameObject* mainBackgroundOut = nullptr;
+  // The level-change playout of the main stage's backdrop.
+  IStageBackgroundOut* mainBackgroundOut = nullptr;
   StageBase* currentStage = nullptr;
   std::shared_ptr<MatchData> matchData;
   std::unique_ptr<GlobalData> globalData;

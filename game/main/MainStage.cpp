@@ -63,6 +63,9 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
+  LevelHub* hub = LevelHub::Instance();
+  if (background && hub->configLevel)
+    background->SetSpeed(hub->configLevel->mainParams.backgroundSpeed);
   charging = false;
   protecting = false;
   chargingTime = 0.0f;
@@ -114,9 +117,12 @@ void MainStage::NextStage() {
   if (!logic || !match || !hub->configLevel) return;
   const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
   if (lastSubLevel || match->match_style == StyleType::ONEDIMENSION) {
-    // The level-change playout of the main background joins here together with the
-    // backgrounds. A one-dimension run passing between sublevels of one level stays silent.
-    if (lastSubLevel) Play(&ConfigAudio::stageSwitch);
+    // A new level plays the old level's backdrop out while the new one comes in. A
+    // one-dimension run passing between sublevels of one level stays silent.
+    if (lastSubLevel) {
+      if (logic->mainBackgroundOut) logic->mainBackgroundOut->SetData();
+      Play(&ConfigAudio::stageSwitch);
+    }
     logic->NextMainStage();
   } else {
     logic->NextOtherStage();

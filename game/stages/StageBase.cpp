@@ -65,7 +65,7 @@ void StageBase::InitStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
 
-  Extensions::TransitionIn(background, false, false);
+  if (background) background->TransitionBackgroundIn();
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
@@ -127,6 +127,7 @@ void StageBase::CleanStage() {
   if (stageData) {
     stageData->totalCoins = 0;
     stageData->spawnedEnemies = 0;
+    stageData->enemiesPlaced = 0;
     stageData->coinsTaken = 0;
     stageData->piecesHit = 0;
     stageData->leftPressed = false;
@@ -135,7 +136,7 @@ void StageBase::CleanStage() {
     stageData->rightUsed = false;
     stageData->stageStarted = false;
   }
-  Extensions::TransitionOut(background, false);
+  if (background) background->TransitionBackgroundOut();
   RemoveActiveEnemies();
   RemoveActiveProps(true);
   gameObject()->SetActive(false);
@@ -410,6 +411,7 @@ engine::Routine StageBase::SpawnPattern(const EnemyPattern* ep) {
       spawned_.clear();
       SpawnEnemy(request.enemyBase, request.path, request.infiniteLoop, request.value, spawned_);
       ++stageData->spawnedEnemies;
+      stageData->enemiesPlaced += static_cast<int>(spawned_.size());
       for (EnemyBase* enemy : spawned_) {
         if (!enemy) continue;
         if (enemy->enemyData.isProp) {
@@ -440,6 +442,11 @@ void StageBase::SpawnRune() {
 }
 
 engine::Routine StageBase::OpenVisit(bool& /*drawPatterns*/) { co_return; }
+
+bool StageBase::CoinDue(int spawned, int frequency) {
+  if (frequency == 0) return spawned == 0;
+  return spawned % frequency == 0;
+}
 
 void StageBase::SpawnEnemy(EnemyBase* /*enemyBase*/, const EnemyPath* /*path*/,
                            bool /*infiniteLoop*/, int /*value*/,

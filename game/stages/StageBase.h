@@ -9,6 +9,7 @@
 #include "game/flow/TutorialStep.h"
 #include "game/stages/EnemyPatternFilter.h"
 #include "game/stages/EnemyPatternListRef.h"
+#include "game/stages/IStageBackground.h"
 #include "game/stages/StageData.h"
 
 namespace base {
@@ -42,8 +43,8 @@ class StageBase : public engine::Component {
   ShipBase* ship = nullptr;
   // "enemyPatterns": "main" reads data/patterns/main.json; none spawns nothing.
   EnemyPatternListRef enemyPatterns;
-  // The stage's backdrop; it enters when the stage starts and leaves when it is cleaned.
-  engine::GameObject* background = nullptr;
+  // The stage's backdrop; it is revealed when the stage starts and hidden when it is cleaned.
+  IStageBackground* background = nullptr;
   engine::ParticleSystem* airParticles = nullptr;
   // Made by the first ResetStage.
   std::unique_ptr<StageData> stageData;
@@ -100,6 +101,11 @@ class StageBase : public engine::Component {
   int GetPatternCount(int intensity) const;
 
   bool stageStarted() const { return stageData && stageData->stageStarted; }
+
+  // Whether the spawn request that comes after `spawned` earlier ones of the visit brings
+  // coins on a side stage, at one every `frequency` requests (0: only the first; 1 and -1:
+  // every one).
+  static bool CoinDue(int spawned, int frequency);
 
   // +1, or -1 for a ship of this stage that banks against the buttons.
   virtual float BankDirection(const ShipBase& /*ship*/) const { return 1.0f; }

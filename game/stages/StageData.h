@@ -26,6 +26,8 @@ class StageData {
   float waitToStartWaves = 0.0f;  // not read
   int totalCoins = 0;
   int spawnedEnemies = 0;
+  // Enemies those requests put on the field since the last clean: one circle ring is many.
+  int enemiesPlaced = 0;
   // What the side-stage ships touched since the last clean: coins picked up, obstacle pieces hit.
   int coinsTaken = 0;
   int piecesHit = 0;

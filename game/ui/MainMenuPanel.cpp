@@ -2,6 +2,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -25,6 +26,11 @@ void SwitchOff(engine::GameObject* object) {
   if (object) object->SetActive(false);
 }
 
+void SetInteractable(engine::GameObject* object, bool interactable) {
+  if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+    button->interactable = interactable;
+}
+
 }  // namespace
 
 void MainMenuPanel::Fields(engine::FieldVisitor& v) {
@@ -34,6 +40,10 @@ void MainMenuPanel::Fields(engine::FieldVisitor& v) {
   v("playButton", playButton);
   v("shipsButton", shipsButton);
   v("settingsButton", settingsButton);
+  v("quitButton", quitButton);
+  v("quitQuestion", quitQuestion);
+  v("quitYesButton", quitYesButton);
+  v("quitNoButton", quitNoButton);
 }
 
 void MainMenuPanel::Awake() {
@@ -44,6 +54,9 @@ void MainMenuPanel::Awake() {
   OnClick(exitIcon, [this] { QuitGame(); });
   OnClick(achievementsIcon, [this] { ShowAchievement(); });
   OnClick(leaderboardsIcon, [this] { ShowLeaderboard(); });
+  OnClick(quitButton, [this] { AskToQuit(); });
+  OnClick(quitYesButton, [this] { QuitGame(); });
+  OnClick(quitNoButton, [this] { CancelQuit(); });
 }
 
 void MainMenuPanel::Show(bool show) {
@@ -54,6 +67,9 @@ void MainMenuPanel::Show(bool show) {
   SwitchOff(exitIcon);
   SwitchOff(achievementsIcon);
   SwitchOff(leaderboardsIcon);
+  SwitchOff(quitQuestion);
+  SetMenuInteractable(true);
+  if (quitButton) quitButton->SetActive(CanQuit());
   Extensions::TransitionIn(gameObject(), false, true);
 }
 
@@ -80,6 +96,43 @@ void MainMenuPanel::QuitGame() {
   Extensions::TransitionOut(gameObject(), false);
   LevelHub* hub = LevelHub::Instance();
   if (hub->levelLogic) hub->levelLogic->ExitGame();
+}
+
+bool MainMenuPanel::CanQuit() {
+  const engine::RuntimePlatform p = engine::Application::platform();
+  return p == engine::RuntimePlatform::Desktop || p == engine::RuntimePlatform::Headless ||
+         p == engine::RuntimePlatform::Editor;
+}
+
+void MainMenuPanel::AskToQuit() {
+  if (!CanQuit() || !quitQuestion) return;
+  PlayButtonPress();
+  // The question sits over the menu: nothing under it answers until it is gone.
+  SetMenuInteractable(false);
+  Extensions::TransitionIn(quitQuestion, false, true);
+}
+
+void MainMenuPanel::SetMenuInteractable(bool interactable) {
+  for (engine::GameObject* button : {playButton, shipsButton, settingsButton, quitButton})
+    SetInteractable(button, interactable);
+}
+
+void MainMenuPanel::CancelQuit() {
+  if (!IsAskingToQuit()) return;
+  PlayButtonPress();
+  SetMenuInteractable(true);
+  Extensions::TransitionOut(quitQuestion, false);
+}
+
+bool MainMenuPanel::IsAskingToQuit() const {
+  return quitQuestion && quitQuestion->activeSelf() && !Extensions::IsOnTransitionOut(quitQuestion);
+}
+
+void MainMenuPanel::Back() {
+  if (IsAskingToQuit())
+    CancelQuit();
+  else
+    AskToQuit();
 }
 
 }  // namespace game

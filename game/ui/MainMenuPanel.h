@@ -19,6 +19,12 @@ class MainMenuPanel : public UIPanel {
   engine::GameObject* playButton = nullptr;      // calls Play
   engine::GameObject* shipsButton = nullptr;     // calls ChangeShips
   engine::GameObject* settingsButton = nullptr;  // calls ShowSettings
+  // Where a program can close itself (the desktop): a visible quit control, and the question
+  // it asks before it quits.
+  engine::GameObject* quitButton = nullptr;     // calls AskToQuit
+  engine::GameObject* quitQuestion = nullptr;   // shown by AskToQuit
+  engine::GameObject* quitYesButton = nullptr;  // calls QuitGame
+  engine::GameObject* quitNoButton = nullptr;   // calls CancelQuit
 
   void Fields(engine::FieldVisitor& v) override;
   // Binds the buttons (and the icons, which call their operations while they are on).
@@ -32,6 +38,16 @@ class MainMenuPanel : public UIPanel {
   void ShowLeaderboard();
   // Leaves, then fades the screen out and quits the program.
   void QuitGame();
+  void AskToQuit();
+  void CancelQuit();
+  bool IsAskingToQuit() const;
+  // Escape on the menu: asks to quit, or takes the question back.
+  void Back();
+  // True on platforms whose programs close themselves (not phones, not a browser tab).
+  static bool CanQuit();
+
+ private:
+  void SetMenuInteractable(bool interactable);
 };
 
 }  // namespace game

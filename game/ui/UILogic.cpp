@@ -5,12 +5,14 @@
 
 #include "base/utilities/BaseUtility.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/config/ConfigUI.h"
 #include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
 #include "game/ui/DamageAlert.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
@@ -212,6 +214,37 @@ void UILogic::Update() {
   // A resize, a fullscreen switch or a moved notch: fit again at once, whatever is on show.
   if (engine::Screen::size() != fittedScreen_ || engine::Screen::safeArea() != fittedSafeArea_)
     InitWrapperSize();
+  using engine::Input;
+  using engine::Key;
+  const bool control = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+  if (control && Input::GetKeyDown(Key::Q) && MainMenuPanel::CanQuit() && !quitting_) {
+    quitting_ = true;
+    if (LevelHub* hub = LevelHub::Instance(); hub->levelLogic) hub->levelLogic->ExitGame();
+    return;
+  }
+  if (Input::GetKeyDown(Key::Escape) && !quitting_) Back();
+}
+
+void UILogic::Back() {
+  auto shown = [](const UIPanel* panel) { return panel && panel->IsShown(); };
+  if (shown(mainMenuPanel)) {
+    mainMenuPanel->Back();
+  } else if (shown(pausePanel)) {
+    pausePanel->ContinueGame();
+  } else if (shown(stylePanel)) {
+    stylePanel->GoBack();
+  } else if (shown(shipPanel)) {
+    shipPanel->GoBack();
+  } else if (shown(settingsPanel)) {
+    settingsPanel->ShowMainMenu();
+  } else if (shown(languagePanel)) {
+    // At the first start a language must be picked; there is nowhere to go back to.
+    if (languagePanel->backButton && languagePanel->backButton->activeSelf())
+      languagePanel->ShowSettingsPanel();
+  } else if (!shown(gameOverPanel) && !shown(runePanel) && !shown(shopPanel) && hudPanel) {
+    // In a run: the pause button's own rules decide whether it pauses.
+    hudPanel->PauseGame();
+  }
 }
 
 void UILogic::ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory) {

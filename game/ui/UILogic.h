@@ -61,7 +61,8 @@ class UILogic : public engine::Component {
   // The covers that hide the scene while it starts; listens to the gameplay events.
   void Awake() override;
   void OnDestroy() override;
-  // Fits again whenever the screen or its safe area changes.
+  // Fits again whenever the screen or its safe area changes; Escape goes back (Back) and
+  // Ctrl+Q quits where a program can quit.
   void Update() override;
 
   void Init();
@@ -78,6 +79,9 @@ class UILogic : public engine::Component {
   void ShowSettingsPanel();
   void ShowLanguagePanel();
   void HideTutorialPanel();
+  // What Escape does: pauses a run, continues from the pause menu, goes back from a panel, and
+  // on the main menu asks whether to quit (or takes the question back).
+  void Back();
 
   // A point exactly on a bound is inside.
   bool IsOutsideScreen(glm::vec3 pos) const;
@@ -91,8 +95,7 @@ class UILogic : public engine::Component {
 
   glm::ivec2 fittedScreen_{0};
   engine::Rect fittedSafeArea_;
-
- private:
+  bool quitting_ = false;
   // Undoes each listener added in Awake.
   std::vector<std::function<void()>> stopListening_;
 };

@@ -369,14 +369,14 @@ TEST_F(FilePreferences, BackgroundWritesKeepTheNewestTableAndFlushOnRequest) {
   EXPECT_EQ(FileTable(root_ / "prefs.json"), (Table{{"save", "last"}}));
   EXPECT_EQ(Entries(root_), std::set<std::string>{"prefs.json"});
 
-  // A failure on the writer thread reaches the log on the main thread, at the next call.
+  // A failure on the writer thread reaches the log on the main thread, at the next flush.
   fs::path blocked = root_ / "blocked";
   FilePreferenceBackend backend(blocked.string());
   backend.WriteInBackground();
   PreferenceStore store(backend);
   store.SetString("save", "x");
   WriteFile(blocked, "a file where the folder should be");
-  store.Save();
+  EXPECT_TRUE(store.Save());
   EXPECT_FALSE(store.Flush());
   EXPECT_EQ(ErrorCount(), 1);
   EXPECT_NE(LastError().find("cannot save"), std::string::npos) << LastError();

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,59 @@ TEST_F(RenderTest, MasksDrawBeforeEveryMaskedSpriteWhateverTheirLayer) {
   EXPECT_EQ(list.commands()[2].stencil, StencilMode::InsideMask);
   // The mask's vertex alpha is its cutoff, which the stencil shader tests against.
   EXPECT_EQ(list.vertices()[4].color >> 24, static_cast<uint32_t>(std::lround(0.6f * 255)));
+}
+
+// Two pictures masked at once, each by its own ranged mask, while a mask without a range cuts
+// every masked sprite: each masked draw tests exactly the bits of the masks that reach it.
+TEST_F(RenderTest, RangedMasksCutOnlyTheMaskedSpritesInTheirRange) {
+  auto addMask = [&](const char* name, bool ranged, int back, int front) {
+    auto* mask = Create(name)->AddComponent<SpriteMask>();
+    mask->sprite.Set(&square, "square");
+    mask->isCustomRangeActive = ranged;
+    mask->backSortingOrder = back;
+    mask->frontSortingOrder = front;
+  };
+  addMask("old", true, -62, -61);
+  addMask("new", true, -58, -57);
+  struct Case {
+    const char* name;
+    int order;
+  };
+  const std::vector<Case> cases = {{"old back", -62},  {"old front", -61}, {"new back", -58},
+                                   {"new front", -57}, {"between", -60},   {"above both", 0}};
+  for (const Case& c : cases)
+    AddSprite(c.name, {}, 0, c.order)->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+
+  {
+    const RenderList& list = render.BuildWorldList();
+    std::map<int, uint8_t> draws;  // tested bits by sorting order
+    for (const RenderList::Command& c : list.commands()) {
+      if (c.stencil == StencilMode::WriteMask) {
+        EXPECT_NE(c.stencilBits, 0);
+      }
+      if (c.stencil == StencilMode::InsideMask) draws[c.key.order] = c.stencilBits;
+    }
+    const uint8_t oldBit = draws[-62], newBit = draws[-58];
+    EXPECT_NE(oldBit, 0);
+    EXPECT_NE(newBit, 0);
+    EXPECT_EQ(oldBit & newBit, 0) << "each ranged mask has a bit of its own";
+    EXPECT_EQ(draws[-61], oldBit);
+    EXPECT_EQ(draws[-57], newBit);
+    EXPECT_EQ(draws[-60], 0) << "no mask reaches it, so inside shows nothing";
+    EXPECT_EQ(draws[0], 0);
+  }
+  // A mask for all reaches every masked sprite, ranged or not.
+  addMask("all", false, 0, 0);
+  const RenderList& list = render.BuildWorldList();
+  for (const RenderList::Command& c : list.commands())
+    if (c.stencil == StencilMode::InsideMask) {
+      EXPECT_TRUE(c.stencilBits & RenderList::kSharedMaskBit) << "order " << c.key.order;
+    }
+  // Different bits keep the two pictures in separate draw calls.
+  std::set<uint8_t> batchBits;
+  for (const RenderList::Batch& b : list.batches())
+    if (b.stencil == StencilMode::InsideMask) batchBits.insert(b.stencilBits);
+  EXPECT_EQ(batchBits.size(), 3u);
 }
 
 // --- Batching ------------------------------------------------------------------------------

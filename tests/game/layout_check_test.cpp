@@ -1,6 +1,7 @@
 // Every panel and the HUD, at the window sizes players have and with a notch, in all six
 // languages: each button and text lies inside the visible safe playfield, no text is cut off and
-// no two buttons overlap. A failure names the panel, the element, the size and the language.
+// no two buttons that can be pressed overlap. A failure names the panel, the element, the size and
+// the language.
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -124,7 +125,8 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
     for (engine::GameObject* o : objects) {
       auto* rect = o->GetComponent<engine::RectTransform>();
       if (!rect) continue;
-      if (auto* button = o->GetComponent<engine::Button>(); button && button->enabled()) {
+      if (auto* button = o->GetComponent<engine::Button>();
+          button && button->enabled() && button->interactable) {
         const engine::Rect& r = rect->rect();
         const Box b = ScreenBox(rect, r.min(), r.max());
         EXPECT_TRUE(b.Inside(playfield_)) << where.str() << ": button " << PathBelow(o, root)
@@ -180,6 +182,10 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
 TEST_P(LayoutCheck, EveryPanelAndTheHudFitTheVisibleSafePlayfield) {
   CheckInEveryLanguage(ui->mainMenuPanel->gameObject(), "main menu",
                        [&] { ui->ShowMainMenuPanel(); });
+  CheckInEveryLanguage(ui->mainMenuPanel->gameObject(), "main menu asking to quit", [&] {
+    ui->ShowMainMenuPanel();
+    ui->mainMenuPanel->AskToQuit();
+  });
   CheckInEveryLanguage(ui->settingsPanel->gameObject(), "settings",
                        [&] { ui->ShowSettingsPanel(); });
   CheckInEveryLanguage(ui->languagePanel->gameObject(), "language",

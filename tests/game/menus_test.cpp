@@ -152,6 +152,63 @@ TEST_F(MenusTest, QuitFromTheMainMenuLeavesThenFadesOutAndQuits) {
   EXPECT_TRUE(engine::Application::isQuitting());
 }
 
+TEST_F(MenusTest, EscapeWalksBackAndAsksBeforeItQuitsFromTheMainMenu) {
+  StartVeteran();
+  game::MainMenuPanel* menu = ui->mainMenuPanel;
+  ASSERT_TRUE(menu->IsShown());
+  EXPECT_TRUE(menu->quitButton->activeSelf()) << "a desktop program shows its quit control";
+  auto escape = [&] {
+    TapKeys({engine::Key::Escape});
+    ReleaseTappedKeys();
+    Step(20);
+  };
+
+  ui->ShowStylePanel();
+  Step(20);
+  escape();
+  EXPECT_TRUE(menu->IsShown()) << "back from the style panel";
+  ui->ShowSettingsPanel();
+  Step(20);
+  escape();
+  EXPECT_TRUE(menu->IsShown()) << "back from the settings";
+
+  escape();
+  EXPECT_TRUE(menu->IsAskingToQuit());
+  escape();
+  EXPECT_FALSE(menu->IsAskingToQuit()) << "a second Escape takes the question back";
+  Tap(menu->quitButton);
+  Step(10);
+  ASSERT_TRUE(menu->IsAskingToQuit());
+  Tap(menu->quitYesButton);
+  Step(40);
+  EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+TEST_F(MenusTest, EscapePausesARunAndContinuesFromThePauseMenu) {
+  StartVeteran();
+  ui->ShowLevel();
+  data(logic->mainStage).stageStarted = true;
+  Step(5);
+  TapKeys({engine::Key::Escape});
+  ReleaseTappedKeys();
+  EXPECT_TRUE(game::LevelLogic::IsPaused());
+  EXPECT_TRUE(ui->pausePanel->IsShown());
+  Step(20);
+  TapKeys({engine::Key::Escape});
+  ReleaseTappedKeys();
+  EXPECT_FALSE(ui->pausePanel->IsShown());
+  Step(40);
+  EXPECT_FALSE(game::LevelLogic::IsPaused()) << "after the pause menu's one real second";
+}
+
+TEST_F(MenusTest, ControlQQuitsAtOnce) {
+  StartVeteran();
+  TapKeys({engine::Key::LeftControl, engine::Key::Q});
+  ReleaseTappedKeys();
+  Step(40);
+  EXPECT_TRUE(engine::Application::isQuitting());
+}
+
 // --- Pause menu ----------------------------------------------------------------------------
 
 TEST_F(MenusTest, ContinueBringsTheHudBackAtOnceButTheStageWaitsOneRealSecond) {

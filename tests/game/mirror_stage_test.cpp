@@ -265,8 +265,20 @@ TEST_F(MirrorStageTest, ARowFallsFromAboveTheScreenAndClosesUpAtTheShips) {
       }
       row->PoolEnemy();
     }
-    EXPECT_EQ(*offsets.begin(), 0);
-    EXPECT_EQ(*offsets.rbegin(), value == 0 ? 2 : 5);
+    EXPECT_GE(*offsets.begin(), 0);
+    EXPECT_LE(*offsets.rbegin(), value == 0 ? 2 : 5);
+    EXPECT_GT(offsets.size(), 1u);
+  }
+  // The lift's ends and its rounding, half to the even neighbour.
+  struct Lift {
+    float r1, r2;
+    int value, lift;
+  };
+  for (const Lift c : {Lift{0, 0, 0, 0}, Lift{1, 1, 0, 2}, Lift{0, 0, 50, 0}, Lift{1, 1, 50, 5},
+                       Lift{0.25f, 1, 0, 0}, Lift{0.75f, 0, 0, 2}, Lift{0.5f, 0.5f, 50, 2},
+                       Lift{0, 0.5f, 50, 2}, Lift{0.5f, 1, 25, 2}}) {
+    SCOPED_TRACE(std::to_string(c.r1) + " " + std::to_string(c.r2) + " " + std::to_string(c.value));
+    EXPECT_EQ(MirrorEnemy::PieceOffset(c.r1, c.r2, c.value), c.lift);
   }
 
   // Whatever the speed factor, the panes line up as the row reaches the ships.

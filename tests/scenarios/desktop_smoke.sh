@@ -53,6 +53,14 @@ timeout 120 "$app" "${prefs[@]}" --offscreen --scene "$fixtures/colours.json" --
 check "--offscreen runs with no display (rc $rc)" '[[ $rc -eq 0 ]]'
 check "--offscreen gives exactly the window's picture" 'cmp -s "$work/offscreen.png" "$work/window.png"'
 
+# With no audio driver chosen SDL probes the machine's own (ALSA here, with no card on CI): the
+# player reads one line of the game's about it, not the library's probing.
+env -u SDL_AUDIODRIVER timeout 120 "$app" "${prefs[@]}" --offscreen --scene "$fixtures/colours.json" \
+  --screenshot "$work/probe.png" --after-frames 2 >"$work/probe.log" 2>&1; rc=$?
+check "a start that probes for audio runs (rc $rc)" '[[ $rc -eq 0 ]]'
+check "audio probing says one line of its own" \
+  '[[ $(grep -c "audio" "$work/probe.log") -eq 1 ]] && ! grep -q "ALSA lib" "$work/probe.log"'
+
 # 800x960 is wider than a phone: the playfield is letterboxed to 720x960, twice that at --scale 2,
 # and the screenshot shows the whole window as the player sees it, black bars included.
 timeout 120 xvfb-run -a -s "-screen 0 1080x1920x24" "$app" "${prefs[@]}" --scene "$fixtures/colours.json" --size 800x960 \

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlAudioOutput.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include <SDL2/SDL.h>
@@ -7,8 +9,26 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL probes ALSA through the library it loads at run time, and ALSA prints every failed probe
+// (no card, no default device) to stderr in lines of its own. The game says in one line what
+// came of it, so ALSA's own reports go quiet. The library stays loaded: SDL uses the same one.
+void QuietAlsaProbing() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&QuietAlsaError);
+}
+
+}  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+  QuietAlsaProbing();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     description_ = std::string("no audio output (") + SDL_GetError() + "); the game runs silently";
     Log::Info("audio: " + description_);

@@ -55,6 +55,10 @@ Key SdlKeyMap::FromKeycode(SDL_Keycode keycode) {
       return Key::PageUp;
     case SDLK_PAGEDOWN:
       return Key::PageDown;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
     default:
       return Key::Unknown;
   }

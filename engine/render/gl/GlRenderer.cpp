@@ -152,10 +152,12 @@ void GlRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection) {
 
   const Texture* boundTexture = nullptr;
   StencilMode stencil = StencilMode::None;
-  ApplyStencil(stencil);
+  uint8_t stencilBits = 0;
+  ApplyStencil(stencil, stencilBits);
   uint32_t pointedBase = UINT32_MAX;
   for (const Chunk& c : chunks_) {
-    if (c.stencil != stencil) ApplyStencil(stencil = c.stencil);
+    if (c.stencil != stencil || c.stencilBits != stencilBits)
+      ApplyStencil(stencil = c.stencil, stencilBits = c.stencilBits);
     if (c.texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
       boundTexture = c.texture;
@@ -166,7 +168,7 @@ void GlRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection) {
         reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint16_t)));
     ++stats_.drawCalls;
   }
-  ApplyStencil(StencilMode::None);
+  ApplyStencil(StencilMode::None, 0);
   stats_.vertices += static_cast<int>(list.vertices().size());
 }
 
@@ -198,7 +200,7 @@ void GlRenderer::SplitIntoChunks(const RenderList& list) {
       }
       for (uint32_t k = i; k < j; ++k)
         shortIndices_[out + (k - i)] = static_cast<uint16_t>(idx[k] - lo);
-      chunks_.push_back({b.texture, b.stencil, out, j - i, lo});
+      chunks_.push_back({b.texture, b.stencil, b.stencilBits, out, j - i, lo});
       out += j - i;
       i = j;
     }
@@ -233,7 +235,8 @@ void GlRenderer::PointAttributes(uint32_t baseVertex) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(RenderVertex, color)));
 }
 
-void GlRenderer::ApplyStencil(StencilMode mode) {
+// A mask sets its own bits; a masked draw is inside when any of the bits it tests is set.
+void GlRenderer::ApplyStencil(StencilMode mode, uint8_t bits) {
   switch (mode) {
     case StencilMode::None:
       glDisable(GL_STENCIL_TEST);
@@ -242,8 +245,8 @@ void GlRenderer::ApplyStencil(StencilMode mode) {
       return;
     case StencilMode::WriteMask:
       glEnable(GL_STENCIL_TEST);
-      glStencilMask(0xFF);
-      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilMask(bits);
+      glStencilFunc(GL_ALWAYS, 0xFF, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       glUniform1f(alphaTestUniform_, 1.0f);
@@ -252,7 +255,7 @@ void GlRenderer::ApplyStencil(StencilMode mode) {
     case StencilMode::OutsideMask:
       glEnable(GL_STENCIL_TEST);
       glStencilMask(0x00);
-      glStencilFunc(mode == StencilMode::InsideMask ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+      glStencilFunc(mode == StencilMode::InsideMask ? GL_NOTEQUAL : GL_EQUAL, 0, bits);
       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glUniform1f(alphaTestUniform_, 0.0f);

@@ -61,6 +61,7 @@ class GlRenderer : public Renderer {
   struct Chunk {
     const Texture* texture;
     StencilMode stencil;
+    uint8_t stencilBits;
     uint32_t firstIndex;  // into shortIndices_
     uint32_t indexCount;
     uint32_t baseVertex;
@@ -72,7 +73,7 @@ class GlRenderer : public Renderer {
   void SplitIntoChunks(const RenderList& list);
   void UploadGeometry(const RenderList& list);
   void PointAttributes(uint32_t baseVertex);
-  void ApplyStencil(StencilMode mode);
+  void ApplyStencil(StencilMode mode, uint8_t bits);
 
   bool ready_ = false;
   GlCaps caps_;

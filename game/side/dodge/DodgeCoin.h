@@ -1,15 +1,16 @@
 #pragma once
 
-#include "game/enemies/CoinBase.h"
+#include "game/side/FallingCoin.h"
 
 namespace game {
 
-// A coin of the dodge stage: it falls with the rows until the ship takes it or it leaves the
-// screen.
-class DodgeCoin : public CoinBase {
+// A coin of the dodge stage, falling at the dodge params' speed.
+class DodgeCoin : public FallingCoin {
  public:
   void PoolCoin() override;
-  void FixedUpdate() override;
+
+ protected:
+  float FallSpeed() const override;
 };
 
 }  // namespace game

@@ -56,11 +56,6 @@ int DodgeStage::LaneAt(float x) const {
   return best;
 }
 
-bool DodgeStage::CoinDue(int spawned, int frequency) {
-  if (frequency == 0) return spawned == 0;
-  return spawned % frequency == 0;
-}
-
 bool TutorialData::*DodgeStage::TutorialFlag() const { return &TutorialData::stageDodgeCompleted; }
 
 void DodgeStage::InitStage() {
@@ -89,26 +84,20 @@ void DodgeStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* /*path*/, boo
   DodgeEnemy* source = enemyBase ? enemyBase->gameObject()->GetComponent<DodgeEnemy>() : nullptr;
   if (!source) return;
   LevelHub* hub = LevelHub::Instance();
-  const ConfigUI& ui = *hub->configUI;
   DodgeEnemy* obstacle = hub->enemiesLogic->GetDodgeEnemy(source, transform());
   obstacle->dodgeStage = this;
   obstacle->parentStage = this;
-  const float z = obstacle->transform()->position().z;
-  obstacle->transform()->SetPosition(
-      {ui.screenWidth * 0.5f, ui.screenOutsideMaxY + ui.screenMargin, z});
-  obstacle->ResetEnemy();
-  obstacle->SetPiecesOffset(value);
+  obstacle->EnterAtTop(value);
   spawned.push_back(obstacle);
 
-  if (!CoinDue(stageData->spawnedEnemies, hub->configLevel->dodgeParams.spawnCoinFrequency) ||
+  if (!FallingRow::CoinDue(stageData->spawnedEnemies,
+                           hub->configLevel->dodgeParams.spawnCoinFrequency) ||
       obstacle->activeCoinPositions.empty())
     return;
-  engine::RandomStream& random = engine::Random::Gameplay();
-  const int pick = random.Range(0, static_cast<int>(obstacle->activeCoinPositions.size()));
-  const glm::vec3 spot =
-      obstacle->activeCoinPositions[static_cast<size_t>(pick)]->transform().position();
+  const int pick =
+      engine::Random::Gameplay().Range(0, static_cast<int>(obstacle->activeCoinPositions.size()));
   DodgeCoin* coin = hub->enemiesLogic->GetDodgeCoin(transform());
-  coin->transform()->SetPosition({spot.x, spot.y + 2.0f * random.value() - 1.0f, spot.z});
+  FallingRow::PlaceCoin(*coin, *obstacle->activeCoinPositions[static_cast<size_t>(pick)]);
   stageData->activeCoins.push_back(coin);
 }
 

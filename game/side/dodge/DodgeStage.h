@@ -36,9 +36,6 @@ class DodgeStage : public StageBase {
   float LaneX(int lane) const;
   // The lane whose centre is nearest to a world x.
   int LaneAt(float x) const;
-  // Whether the obstacle that comes after `spawned` earlier ones of the visit brings a coin,
-  // at one coin every `frequency` obstacles (0: only the first; 1 and -1: every one).
-  static bool CoinDue(int spawned, int frequency);
 
  protected:
   bool TutorialData::*TutorialFlag() const override;

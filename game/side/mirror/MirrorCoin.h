@@ -1,16 +1,16 @@
 #pragma once
 
-#include "game/enemies/CoinBase.h"
+#include "game/side/FallingCoin.h"
 
 namespace game {
 
-// A mirror stage coin: it falls with the rows and is taken by touching either ship.
-class MirrorCoin : public CoinBase {
+// A coin of the mirror stage, falling at the mirror params' speed; either ship takes it.
+class MirrorCoin : public FallingCoin {
  public:
-  void FixedUpdate() override;
-  // Off the current stage's coins and back to the pool.
-  void Kill();
   void PoolCoin() override;
+
+ protected:
+  float FallSpeed() const override;
 };
 
 }  // namespace game

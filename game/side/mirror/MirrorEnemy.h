@@ -1,36 +1,27 @@
 #pragma once
 
-#include <vector>
-
-#include "game/enemies/EnemyBase.h"
+#include "game/side/FallingRow.h"
 
 namespace game {
 
 class MirrorStage;
 
-// A mirror stage obstacle: a row of pieces falling from above the screen. The pieces start at
-// different heights above the row and slide down onto it, so the row closes up exactly when it
-// reaches the ships.
-class MirrorEnemy : public EnemyBase {
+// A falling row of the mirror stage: panes mirrored about the centre line, each starting up
+// to 2 units above the row at value 0 and up to 5 at value 50. Every coin marker is a coin
+// spot.
+class MirrorEnemy : public FallingRow {
  public:
-  // Designer-placed coin markers, children of the obstacle; every one is a coin spot.
-  std::vector<engine::GameObject*> coinPositions;
   MirrorStage* mirrorStage = nullptr;  // set at spawn
-  // Each piece's fall relative to the row, per second, in pieces order (inactive ones too).
-  std::vector<float> piecesSpeed;
 
   MirrorEnemy() { type = EnemyType::MIRROR_OBSTACLE; }
-  void Fields(engine::FieldVisitor& v) override;
 
-  void ResetEnemy() override;
-  // The share of the row's pieces that are there.
-  float GetDifficultyFactor() override;
   void PoolEnemy() override;
-  void FixedUpdate() override;
 
-  // Lifts every piece by a whole number of units, the spread growing with value (0 to 50),
-  // and gives it the speed that brings it back onto the row at the stage ship's height.
-  void SetPiecesOffset(int value);
+  // The lift of one piece from two uniform draws in [0, 1].
+  static int PieceOffset(float r1, float r2, int value);
+
+ protected:
+  int PieceLift(float r1, float r2, int value) const override { return PieceOffset(r1, r2, value); }
 };
 
 }  // namespace game

@@ -1,20 +1,12 @@
 #include "game/side/mirror/MirrorShip.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
-#include "engine/physics/Collider2D.h"
-#include "game/config/ConfigLevel.h"
-#include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyPiece.h"
-#include "game/flow/LevelHub.h"
-#include "game/flow/MatchData.h"
-#include "game/side/mirror/MirrorCoin.h"
 #include "game/side/mirror/MirrorStage.h"
 
 namespace game {
 
 void MirrorShip::Fields(engine::FieldVisitor& v) {
-  ShipBase::Fields(v);
+  SideShip::Fields(v);
   v("mirrorStage", mirrorStage);
 }
 
@@ -48,25 +40,7 @@ void MirrorShip::StopFlashEffect() {
   if (MirrorShip* other = Follower()) other->StopFlashEffect();
 }
 
-void MirrorShip::OnTriggerEnter2D(engine::Collider2D* other) {
-  engine::GameObject* touched = other->gameObject();
-  LevelHub* hub = LevelHub::Instance();
-  game::MatchData* match = hub->MatchData();
-  if (touched->CompareTag("Enemy")) {
-    EnemyPiece* piece = touched->GetComponentInParent<EnemyPiece>();
-    if (!piece || !piece->parentEnemy) return;
-    piece->parentEnemy->TakeDamage(1, piece, nullptr);
-    // Half per ship: a row that catches both costs the full loss.
-    match->GainCoins(
-        -0.5f * static_cast<float>(hub->configLevel->upgradeParams.coins_lostCoinsOtherStages));
-    ShowLoseCoinsEffect();
-  } else if (touched->CompareTag("Coin")) {
-    MirrorCoin* coin = touched->GetComponent<MirrorCoin>();
-    if (!coin) return;
-    match->GainCoins(1.0f);
-    ShowGainCoinsEffect();
-    coin->Kill();
-  }
-}
+// Half per ship: a row that catches both costs the full loss.
+float MirrorShip::CoinLoss() const { return 0.5f * SideShip::CoinLoss(); }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/stages/ShipBase.h"
+#include "game/side/SideShip.h"
 
 namespace game {
 
@@ -8,9 +8,8 @@ class MirrorStage;
 
 // One of the mirror stage's two ships. Whatever the run shows on the stage's ship (part1), its
 // looks, hits, destruction and blinking, the first ship passes on to the second, so the pair
-// always looks alike. Touching an obstacle piece costs half the side stages' coin loss per
-// ship, touching a coin gains one.
-class MirrorShip : public ShipBase {
+// always looks alike. A touched piece costs each ship half the side stages' coin loss.
+class MirrorShip : public SideShip {
  public:
   MirrorStage* mirrorStage = nullptr;
 
@@ -21,7 +20,9 @@ class MirrorShip : public ShipBase {
   void ShowHitEffect() override;
   void StartFlashEffect() override;
   void StopFlashEffect() override;
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+ protected:
+  float CoinLoss() const override;
 
  private:
   // The second ship when this is the stage's first one, else none.

@@ -45,8 +45,6 @@ void MirrorStage::InitStage() {
   distance = minDistance;
   UpdateShipDistance();
 
-  base::SoundManager::Instance()->PlayMusic(&hub->configAudio->songOtherStage, false);
-
   // The base brings in the stage's ship, part1; the second one comes in with it.
   if (part2->piece) {
     part2->piece->SetActive(false);
@@ -70,28 +68,17 @@ void MirrorStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* /*path*/, bo
   MirrorEnemy* obstacle = hub->enemiesLogic->GetMirrorEnemy(source, transform());
   obstacle->mirrorStage = this;
   obstacle->parentStage = this;
-  const ConfigUI& ui = *hub->configUI;
-  glm::vec3 p = obstacle->transform()->position();
-  p.x = ui.screenWidth * 0.5f;
-  p.y = ui.screenOutsideMaxY + ui.screenMargin;
-  obstacle->transform()->SetPosition(p);
-  obstacle->ResetEnemy();
-  obstacle->SetPiecesOffset(value);
+  obstacle->EnterAtTop(value);
   spawned.push_back(obstacle);
 
-  const int n = stageData->spawnedEnemies;
-  const int f = hub->configLevel->mirrorParams.spawnCoinFrequency;
-  const bool coinDue = f == 0 ? n == 0 : n % f == 0;
-  if (!coinDue || obstacle->coinPositions.empty()) return;
-  engine::RandomStream& random = engine::Random::Gameplay();
-  const int spot = random.Range(0, static_cast<int>(obstacle->coinPositions.size()));
-  const glm::vec3 marker =
-      obstacle->coinPositions[static_cast<size_t>(spot)]->transform().position();
+  if (!FallingRow::CoinDue(stageData->spawnedEnemies,
+                           hub->configLevel->mirrorParams.spawnCoinFrequency) ||
+      obstacle->coinPositions.empty())
+    return;
+  const int pick =
+      engine::Random::Gameplay().Range(0, static_cast<int>(obstacle->coinPositions.size()));
   MirrorCoin* coin = hub->enemiesLogic->GetMirrorCoin(transform());
-  glm::vec3 c = coin->transform()->position();
-  c.x = marker.x;
-  c.y = marker.y + 2.0f * random.value() - 1.0f;
-  coin->transform()->SetPosition(c);
+  FallingRow::PlaceCoin(*coin, *obstacle->coinPositions[static_cast<size_t>(pick)]);
   stageData->activeCoins.push_back(coin);
 }
 

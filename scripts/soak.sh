@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The soak: the bot plays seed after seed under the sanitizer build, SOAK_JOBS games at once,
+# until the wall-time budget is spent. Every game alternates a returning player's save and an
+# empty one (the tutorial run) and is played twice from the same seed, to half its length and
+# to its whole length; runs are deterministic, so the two dumps are the same game at two times.
+# A game fails on a non-zero exit, a sanitizer report, a hang (no end within SOAK_HANG
+# seconds), an error in the game's log, or scene objects still growing after the first half
+# (pools warm up to what play needs and then stay that size).
+#   scripts/soak.sh [wall seconds, default 600]
+set -u
+cd "$(dirname "$0")/.."
+budget=${1:-${SOAK_SECONDS:-600}}
+jobs=${SOAK_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n < 6 ? n : 6)))}
+game=${SOAK_GAME_SECONDS:-3600}  # game seconds of one game
+hang=${SOAK_HANG:-900}
+sim=${SOAK_SIM:-build/asan/app/velmaric-sim}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# Counts the scene objects of a dump and fails on logged errors; prints the count.
+inspect() {  # dump
+  python3 - "$1" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+def count(objects):
+    return sum(1 + count(o.get("children", [])) for o in objects)
+errors = [l["text"] for l in d["log"] if l["level"] == "error"]
+if errors:
+    print("logged error: " + errors[0], file=sys.stderr)
+    sys.exit(1)
+print(count(d["objects"]))
+PY
+}
+
+play() {  # seed -> 0 when the game held
+  local seed=$1 dir="$work/$1" save half full
+  mkdir -p "$dir"
+  save=$([[ $((seed % 2)) -eq 0 ]] && echo veteran || echo empty)
+  for length in $((game / 2)) "$game"; do
+    rm -rf "$dir/prefs" && mkdir -p "$dir/prefs"
+    [[ $save == veteran ]] && cp tests/fixtures/prefs/veteran/prefs.json "$dir/prefs/"
+    timeout "$hang" "$sim" --scene Level --bot --seconds "$length" --seed "$seed" \
+      --prefs "$dir/prefs" --dump >"$dir/dump-$length.json" 2>"$dir/stderr-$length"
+    local rc=$?
+    if [[ $rc -eq 124 ]]; then echo "seed $seed ($save save): hung past ${hang}s at $length game seconds"; return 1; fi
+    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$dir/stderr-$length"; then
+      echo "seed $seed ($save save): sanitizer report"; grep -m5 -E 'ERROR|runtime error|SUMMARY' "$dir/stderr-$length"; return 1
+    fi
+    if [[ $rc -ne 0 ]]; then echo "seed $seed ($save save): exit $rc"; tail -3 "$dir/stderr-$length"; return 1; fi
+    local n
+    n=$(inspect "$dir/dump-$length.json" 2>"$dir/inspect") || { echo "seed $seed ($save save): $(cat "$dir/inspect")"; return 1; }
+    if [[ $length -eq $((game / 2)) ]]; then half=$n; else full=$n; fi
+  done
+  # A pool may still meet its first crowd late in a game; a few percent is that, more is growth.
+  if [[ $full -gt $((half + half / 20)) ]]; then
+    echo "seed $seed ($save save): scene objects grew from $half to $full"; return 1
+  fi
+  echo "seed $seed ($save save): held, $full scene objects"
+  rm -rf "$dir"
+}
+
+[[ -x $sim ]] || { echo "soak: no $sim (make soak builds it)" >&2; exit 1; }
+start=$SECONDS
+seed=0
+failed=0
+games=0
+declare -A running=()
+while :; do
+  while [[ ${#running[@]} -lt $jobs && $((SECONDS - start)) -lt $budget ]]; do
+    seed=$((seed + 1))
+    play "$seed" >"$work/result-$seed" &
+    running[$!]=$seed
+  done
+  [[ ${#running[@]} -eq 0 ]] && break
+  wait -n
+  for pid in "${!running[@]}"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" || failed=1
+      cat "$work/result-${running[$pid]}"
+      games=$((games + 1))
+      unset "running[$pid]"
+    fi
+  done
+done
+if [[ $failed -ne 0 ]]; then echo "soak: FAILED (see above)" >&2; exit 1; fi
+echo "soak: $games games of $game game seconds held in $((SECONDS - start))s"
