@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Layers point down only (app -> game -> base -> engine), and SDL and Emscripten headers
-# appear only under engine/platform/.
+# Layers point down only (app -> game -> base -> engine), rooms inside game/ likewise (below),
+# and SDL and Emscripten headers appear only under engine/platform/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 fail=0
@@ -20,4 +20,30 @@ check() {  # folder, forbidden include prefixes...
 check engine base game app
 check base game app
 check game app
+
+# Rooms inside game/ have an order too: config -> flow -> stages -> main, enemies, side,
+# background -> ui, social -> dev. A room includes only rooms of its own rank or below; where
+# gameplay must tell the UI something it raises one of the hub's events (game/flow/GameEvents.h).
+room_rank() {
+  case $1 in
+    config) echo 0 ;;
+    flow) echo 1 ;;
+    stages) echo 2 ;;
+    main | enemies | side | background) echo 3 ;;
+    ui | social) echo 4 ;;
+    dev) echo 5 ;;
+    *) echo "" ;;
+  esac
+}
+# Crossings still to be taken out, one "file -> room" a line. A new crossing fails the check.
+known_crossings=$(grep -vE '^\s*(#|$)' scripts/room-crossings.txt 2>/dev/null || true)
+while IFS=: read -r file _ line; do
+  from=${file#game/}; from=${from%%/*}
+  to=$(sed -nE 's|.*#include\s*"game/([a-z]+)/.*|\1|p' <<<"$line")
+  from_rank=$(room_rank "$from"); to_rank=$(room_rank "$to")
+  [[ -z $from_rank || -z $to_rank ]] && continue
+  (( to_rank <= from_rank )) && continue
+  grep -qxF "$file -> $to" <<<"$known_crossings" && continue
+  report "$file (room $from) includes the higher room $to: $line"
+done < <(grep -rnE '#include\s*"game/[a-z]+/' game --include='*.h' --include='*.cpp' 2>/dev/null)
 exit $fail

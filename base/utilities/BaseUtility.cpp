@@ -114,7 +114,7 @@ float BaseUtility::GetCameraWorldLeft(const engine::Camera* c) {
 float BaseUtility::GetCameraWorldRight(const engine::Camera* c) {
   return CameraXY(c).x + GetCameraWorldHalfSize(c).x;
 }
-float BaseUtility::GetCameralWorldBottom(const engine::Camera* c) {
+float BaseUtility::GetCameraWorldBottom(const engine::Camera* c) {
   return CameraXY(c).y - GetCameraWorldHalfSize(c).y;
 }
 float BaseUtility::GetCameraWorldTop(const engine::Camera* c) {

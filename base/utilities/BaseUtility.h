@@ -39,7 +39,7 @@ class BaseUtility {
   static glm::vec2 GetCameraWorldHalfSize(const engine::Camera* camera);
   static float GetCameraWorldLeft(const engine::Camera* camera);
   static float GetCameraWorldRight(const engine::Camera* camera);
-  static float GetCameralWorldBottom(const engine::Camera* camera);
+  static float GetCameraWorldBottom(const engine::Camera* camera);
   static float GetCameraWorldTop(const engine::Camera* camera);
 
   // The platform's safe rectangle in screen pixels (x, y, width, height from the bottom left).

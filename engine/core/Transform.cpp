@@ -135,8 +135,8 @@ const glm::mat4& Transform::localToWorldMatrix() const {
       world_[2] = m[2] * localScale_.z;
       world_[3] = m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3];
     } else {
-      world_ = glm::mat4(ax.x, ax.y, 0.0f, 0.0f, ay.x, ay.y, 0.0f, 0.0f, 0.0f, 0.0f,
-                         localScale_.z, 0.0f, p.x, p.y, p.z, 1.0f);
+      world_ = glm::mat4(ax.x, ax.y, 0.0f, 0.0f, ay.x, ay.y, 0.0f, 0.0f, 0.0f, 0.0f, localScale_.z,
+                         0.0f, p.x, p.y, p.z, 1.0f);
     }
   } else {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *

@@ -18,4 +18,13 @@ void ConfigUI::Fields(engine::FieldVisitor& v) {
   v("shipPositionY", shipPositionY);
 }
 
+bool ConfigUI::IsOutsideScreen(glm::vec3 pos) const {
+  return pos.x < screenOutsideMinX || pos.y < screenOutsideMinY || pos.x > screenOutsideMaxX ||
+         pos.y > screenOutsideMaxY;
+}
+
+bool ConfigUI::IsOutsideSafeArea(glm::vec3 pos) const {
+  return pos.x < 0.0f || pos.y < 0.0f || pos.x > screenWidth || pos.y > screenHeight;
+}
+
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class FieldVisitor;
 }  // namespace engine
@@ -23,6 +25,11 @@ class ConfigUI {
   float shipPositionY = 0.0f;
 
   void Fields(engine::FieldVisitor& v);
+
+  // Whether a world point is off screen (beyond the screenOutside bounds) or outside the design
+  // rectangle. A point exactly on a bound is inside.
+  bool IsOutsideScreen(glm::vec3 pos) const;
+  bool IsOutsideSafeArea(glm::vec3 pos) const;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 void PatternPacing::Fields(engine::FieldVisitor& v) {
   v("minPatternCount", minPatternCount);
   v("maxPatternCount", maxPatternCount);
-  // The stored key is spelled as the data files have it.
+  // The stored key keeps the data files' spelling.
   v("waitForEnemiesToStarPattern", waitForEnemiesToStartPattern);
   v("waitTimeAfterEachPattern", waitTimeAfterEachPattern);
 }

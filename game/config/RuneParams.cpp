@@ -25,7 +25,7 @@ void RuneParams::Fields(engine::FieldVisitor& v) {
   v("maxAmmoShield_description", maxAmmoShield_description);
   v("spawnBullets_icon", spawnBullets_icon);
   v("spawnBullets_description", spawnBullets_description);
-  v("spanwBullets_bulletCount", spanwBullets_bulletCount);
+  v("spanwBullets_bulletCount", spawnBullets_bulletCount);  // the stored key keeps its spelling
   v("extraShield_icon", extraShield_icon);
   v("extraShield_description", extraShield_description);
   v("extraShield_cooldown", extraShield_cooldown);

@@ -33,7 +33,7 @@ class RuneParams {
   TextRef maxAmmoShield_description;
   engine::SpriteRef spawnBullets_icon;
   TextRef spawnBullets_description;
-  int spanwBullets_bulletCount = 0;
+  int spawnBullets_bulletCount = 0;
   engine::SpriteRef extraShield_icon;
   TextRef extraShield_description;
   float extraShield_cooldown = 0.0f;  // seconds

@@ -74,7 +74,7 @@ std::string ConfigFile(const LevelHub* hub) {
 template <class T>
 T* TemplateOf(const LevelHub* hub, engine::GameObject* ConfigEnemies::*field, const char* fieldName,
               const char* className) {
-  engine::GameObject* t = hub && hub->configEnemies ? (*hub->configEnemies).*field : nullptr;
+  engine::GameObject* t = hub->configEnemies ? (*hub->configEnemies).*field : nullptr;
   T* source = t ? t->GetComponent<T>() : nullptr;
   if (!source)
     throw engine::DataError(ConfigFile(hub), std::string("/") + fieldName,
@@ -214,7 +214,7 @@ engine::Routine EnemiesLogic::PreloadCircleEnemies() {
   LevelHub* hub = LevelHub::Instance();
   // Nothing to fill while no circle obstacle is configured; a template of another class is
   // broken data.
-  if (!hub || !hub->configEnemies || !hub->configEnemies->circleEnemyTemplate) co_return;
+  if (!hub->configEnemies || !hub->configEnemies->circleEnemyTemplate) co_return;
   CircleEnemy* circleTemplate = TemplateOf<CircleEnemy>(hub, &ConfigEnemies::circleEnemyTemplate,
                                                         "circleEnemyTemplate", "CircleEnemy");
   engine::Transform* parent = hub->levelLogic && hub->levelLogic->circleStage

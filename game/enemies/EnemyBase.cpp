@@ -39,7 +39,7 @@ void EnemyBase::ResetEnemy() {
   // A fade-out's pending return belongs to the enemy's last time on the field.
   CancelInvoke("PoolEnemy");
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configLevel) {
+  if (hub->configLevel) {
     if (std::optional<EnemyData> data = hub->configLevel->GetEnemyData(type)) enemyData = *data;
   }
   SetPiecesHealth(enemyData.health);
@@ -78,7 +78,7 @@ void EnemyBase::Eliminate(engine::GameObject* /*source*/) { Kill(); }
 void EnemyBase::Kill() {
   StopAllRoutines();
   LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
   if (!stage) return;
   if (enemyData.isProp)
     stage->RemoveProp(this);
@@ -97,13 +97,13 @@ void EnemyBase::SetPath(const EnemyPath* enemyPath, bool infiniteLoops) {
   }
   LevelHub* hub = LevelHub::Instance();
   int loops = 1;
-  if (hub && hub->configLevel) {
+  if (hub->configLevel) {
     if (enemyPath->pathType == EnemyPathType::LOOP_LARGE)
       loops = hub->configLevel->mainParams.enemyLoops_large;
     else if (enemyPath->pathType == EnemyPathType::LOOP_MEDIUM)
       loops = hub->configLevel->mainParams.enemyLoops_medium;
   }
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   if (match && match->match_style == StyleType::PATIENT &&
       (enemyPath->pathType == EnemyPathType::LOOP_LARGE ||
        enemyPath->pathType == EnemyPathType::LOOP_MEDIUM))

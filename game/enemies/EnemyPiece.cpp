@@ -18,7 +18,7 @@ void ShowPieceEffect(EnemyPiece& piece, engine::GameObject* particleTemplate,
                      base::BaseAudioElement* sound) {
   LevelHub* hub = LevelHub::Instance();
   EnemyBase* enemy = piece.parentEnemy;
-  if (!hub || !enemy) return;
+  if (!enemy) return;
   if (hub->particlesLogic && particleTemplate) {
     const glm::vec3 p = piece.transform()->position();
     hub->particlesLogic->ShowParticles(particleTemplate, {p.x, p.y}, enemy->color1, enemy->color2);
@@ -54,7 +54,7 @@ void EnemyPiece::UpdateSprite() {
 
 void EnemyPiece::ShowDestroyEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !parentEnemy) return;
+  if (!parentEnemy) return;
   engine::GameObject* particles = nullptr;
   if (hub->configParticles) {
     if (parentEnemy->type == EnemyType::MAIN_RUNE)
@@ -69,7 +69,6 @@ void EnemyPiece::ShowDestroyEffect() {
 
 void EnemyPiece::ShowHitEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub) return;
   ShowPieceEffect(*this, hub->configParticles ? hub->configParticles->hit : nullptr,
                   hub->configAudio ? &hub->configAudio->enemyHit : nullptr);
 }

@@ -22,7 +22,6 @@
 #include "game/stages/EnemyPath.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/StageBase.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -40,7 +39,7 @@ constexpr float kSamePoint = 1e-10f;
 
 float HalfScreenWidth() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
+  return hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
 }
 
 // A segment curves unless the enemy is a prop or there is no distinct point after it.
@@ -77,7 +76,7 @@ void MainEnemy::FixedUpdate() {
   // Outside the design rectangle the shot waits, expired, for the first step back inside.
   LevelHub* hub = LevelHub::Instance();
   const glm::vec3 pos = transform()->position();
-  if (hub && hub->uiLogic && hub->uiLogic->IsOutsideSafeArea(pos)) return;
+  if (hub->configUI && hub->configUI->IsOutsideSafeArea(pos)) return;
   shootCooldown = enemyData.shotCooldown;
   Shoot();
 }
@@ -206,7 +205,7 @@ void MainEnemy::LookAt() {
   if (delta < 0.0f) delta += 360.0f;
   if (delta > 180.0f) delta -= 360.0f;
   LevelHub* hub = LevelHub::Instance();
-  const float speed = hub && hub->MatchData() ? hub->SpeedFactor() : 1.0f;
+  const float speed = hub->SpeedFactor();
   const float share =
       std::clamp(engine::Time::fixedDeltaTime() * kTurnRate * speed * speedModifier, 0.0f, 1.0f);
   euler.z += delta * share;
@@ -215,14 +214,14 @@ void MainEnemy::LookAt() {
 
 void MainEnemy::Shoot() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->bulletsLogic) return;
+  if (!hub->bulletsLogic) return;
   hub->bulletsLogic->Shoot(BarrelPosition(), AimDirection(), gameObject(), enemyData.bulletType,
                            true);
 }
 
 void MainEnemy::Eliminate(engine::GameObject* source) {
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   const bool onMainStage = parentStage && parentStage->stageType == StageType::MAIN;
   if (!enemyData.isProp && onMainStage && match) {
     int c = 0;
@@ -241,7 +240,7 @@ void MainEnemy::Eliminate(engine::GameObject* source) {
 
 void MainEnemy::ExplodeEnemy(engine::GameObject* source) {
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   if (!match || !match->rune_enemiesExplode || !source || !hub->bulletsLogic || !hub->configLevel)
     return;
   // Only the heavy friendly bullets set it off, so the small ones it fires never chain.
@@ -260,7 +259,7 @@ void MainEnemy::ExplodeEnemy(engine::GameObject* source) {
 
 void MainEnemy::PoolEnemy() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->enemiesLogic)
+  if (hub->enemiesLogic)
     hub->enemiesLogic->PoolMainEnemy(this);
   else
     gameObject()->SetActive(false);
@@ -268,7 +267,7 @@ void MainEnemy::PoolEnemy() {
 
 float MainEnemy::ScaledFixedDelta() const {
   LevelHub* hub = LevelHub::Instance();
-  const float speed = hub && hub->MatchData() ? hub->SpeedFactor() : 1.0f;
+  const float speed = hub->SpeedFactor();
   return engine::Time::fixedDeltaTime() * speed * speedModifier;
 }
 

@@ -35,7 +35,7 @@ namespace {
 
 void TellTextLogic(TextLanguage language) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->textLogic) hub->textLogic->ChangeLanguage(language);
+  if (hub->textLogic) hub->textLogic->ChangeLanguage(language);
 }
 
 void SetMasterSound(bool on) { base::SoundManager::Instance()->EnableMaster(on, true); }
@@ -43,7 +43,7 @@ void SetMasterSound(bool on) { base::SoundManager::Instance()->EnableMaster(on, 
 // The ship list and experience levels of the hub's configuration; none in tests without one.
 const ConfigLevel* Config() {
   LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->configLevel.get() : nullptr;
+  return hub->configLevel.get();
 }
 
 }  // namespace

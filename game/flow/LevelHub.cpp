@@ -1,15 +1,17 @@
 #include "game/flow/LevelHub.h"
 
+#include <stdexcept>
+
 #include "base/core/StateManager.h"
 #include "engine/data/FieldVisitor.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/AudioLogic.h"
 #include "game/flow/GlobalData.h"
+#include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/ParticlesLogic.h"
-#include "game/main/BulletsLogic.h"
-#include "game/flow/LevelLogic.h"
 #include "game/flow/TextLogic.h"
+#include "game/main/BulletsLogic.h"
 #include "game/ui/UILogic.h"
 
 namespace game {
@@ -31,12 +33,27 @@ void LevelHub::Fields(engine::FieldVisitor& v) {
   v("textLogic", textLogic);
 }
 
-bool LevelHub::Paused() const { return base::StateManager::Instance()->IsPaused(); }
+LevelHub* LevelHub::Instance() {
+  if (LevelHub* hub = TryInstance()) return hub;
+  throw std::logic_error("no LevelHub in the scene: the play scene's components need its hub");
+}
 
-float LevelHub::SpeedFactor() const { return levelLogic->matchData->match_speedFactor; }
+bool LevelHub::Paused() const {
+  base::StateManager* state = base::StateManager::Existing();
+  return state && state->IsPaused();
+}
 
-game::MatchData* LevelHub::MatchData() const { return levelLogic ? levelLogic->matchData.get() : nullptr; }
+float LevelHub::SpeedFactor() const {
+  const game::MatchData* match = MatchData();
+  return match ? match->match_speedFactor : 1.0f;
+}
 
-game::GlobalData* LevelHub::GlobalData() const { return levelLogic ? levelLogic->globalData.get() : nullptr; }
+game::MatchData* LevelHub::MatchData() const {
+  return levelLogic ? levelLogic->matchData.get() : nullptr;
+}
+
+game::GlobalData* LevelHub::GlobalData() const {
+  return levelLogic ? levelLogic->globalData.get() : nullptr;
+}
 
 }  // namespace game

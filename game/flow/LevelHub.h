@@ -9,6 +9,7 @@
 #include "game/config/ConfigRef.h"
 #include "game/config/ConfigText.h"
 #include "game/config/ConfigUI.h"
+#include "game/flow/GameEvents.h"
 
 namespace game {
 
@@ -24,7 +25,9 @@ class UILogic;
 
 // The play scene's locator: the one link between components. Everything reaches the
 // configuration and the shared logic components through LevelHub::Instance(). One per scene,
-// never created on demand.
+// never created on demand: it is resolved when the scene loads (its Awake), and asking for it
+// where there is none stops the program with a clear error instead of letting the game run on
+// without reacting. Tools that outlive the play scene use TryInstance().
 //
 // In the scene: "configLevel": "level" and so on name data/config/*.json; "textLogic" is the
 // path of the object holding the TextLogic.
@@ -44,9 +47,15 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   EnemiesLogic* enemiesLogic = nullptr;
   BulletsLogic* bulletsLogic = nullptr;
   TextLogic* textLogic = nullptr;
+  // Gameplay raises these; the UI listens.
+  GameEvents events;
 
-  // Derived, read only. Paused is the state manager's; the rest read the level logic's records
-  // (none while no level logic is set; SpeedFactor only while a run record exists).
+  // The play scene's hub; throws std::logic_error where the scene has none.
+  static LevelHub* Instance();
+
+  // Derived, read only, safe at any time. Paused is the state manager's (false while there is
+  // none); the records are the level logic's (none before they exist); the speed factor is the
+  // run record's, 1 before the first run.
   bool Paused() const;
   float SpeedFactor() const;
   game::MatchData* MatchData() const;

@@ -5,6 +5,7 @@
 #include "base/core/StateManager.h"
 #include "base/effects/BaseCounterLabelUI.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -38,15 +39,13 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 engine::GameObject* ObjectOf(engine::Component* component) {
   return component ? component->gameObject() : nullptr;
 }
 
-engine::GameObject* BackgroundOf(StageBase* stage) { return stage ? ObjectOf(stage->background) : nullptr; }
+engine::GameObject* BackgroundOf(StageBase* stage) {
+  return stage ? ObjectOf(stage->background) : nullptr;
+}
 
 }  // namespace
 
@@ -87,13 +86,13 @@ void LevelLogic::Start() {
   invincible = false;
   if (mainCamera) mainCamera->gameObject()->SetActive(true);
   if (mainCamera) mainCamera->SetEnabled(true);
-  SetActive(ObjectOf(mainBackgroundOut), false);
+  base::BaseUtility::SetActive(ObjectOf(mainBackgroundOut), false);
   for (StageBase* stage :
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
-    SetActive(BackgroundOf(stage), false);
+    base::BaseUtility::SetActive(BackgroundOf(stage), false);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->Init();
+  if (hub->uiLogic) hub->uiLogic->Init();
   gameInitialized = false;
   StartRoutine(StartUp());
 }
@@ -106,21 +105,21 @@ engine::Routine LevelLogic::StartUp() {
   // The pools fill one per wait, so no single frame carries all of them: particles first (the
   // enemies' and bullets' effects come from them), then enemies, then bullets.
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->particlesLogic) hub->particlesLogic->Init();
+  if (hub->particlesLogic) hub->particlesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub && hub->enemiesLogic) hub->enemiesLogic->Init();
+  if (hub->enemiesLogic) hub->enemiesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->Init();
+  if (hub->bulletsLogic) hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
-  SetActive(ObjectOf(mainBackgroundOut), true);
-  SetActive(BackgroundOf(mainStage), true);
-  SetActive(BackgroundOf(circleStage), true);
-  SetActive(BackgroundOf(dodgeStage), true);
-  SetActive(BackgroundOf(mirrorStage), true);
+  base::BaseUtility::SetActive(ObjectOf(mainBackgroundOut), true);
+  base::BaseUtility::SetActive(BackgroundOf(mainStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(circleStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(dodgeStage), true);
+  base::BaseUtility::SetActive(BackgroundOf(mirrorStage), true);
   co_await engine::Wait(0.1f);
   Init(false, !globalData->tutorialData.stageMainBarsCompleted);
   gameInitialized = true;
-  if (hub && hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
+  if (hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
   co_await engine::Wait(2.0f);
 }
 
@@ -129,7 +128,7 @@ void LevelLogic::BeginRun() {
   InitMatchData();
   currentStage = nullptr;
   ResetStages();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
+  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
     hub->uiLogic->hudPanel->damageAlert->ResetDamage();
   randomizer.emplace(3);
 }
@@ -145,7 +144,7 @@ void LevelLogic::Init(bool restart, bool firstGame) {
 
   SwitchStage(StageType::MAIN);
 
-  UILogic* ui = hub ? hub->uiLogic : nullptr;
+  UILogic* ui = hub->uiLogic;
   if (pickInitialLanguage) {
     if (ui) ui->ShowLanguagePanel();
   } else if (firstGame) {
@@ -186,7 +185,7 @@ void LevelLogic::StartRunAt(int level, StageType stageType) {
 void LevelLogic::InitMatchData() {
   LevelHub* hub = LevelHub::Instance();
   auto match = std::make_shared<MatchData>();
-  const ConfigLevel* config = hub && hub->configLevel ? hub->configLevel.get() : nullptr;
+  const ConfigLevel* config = hub->configLevel ? hub->configLevel.get() : nullptr;
   if (config && globalData) {
     const ShipsParams& ship = config->shipParams.at(static_cast<size_t>(globalData->selectedShip));
     match->upgrade_maxHealth = ship.startHealth;
@@ -195,7 +194,7 @@ void LevelLogic::InitMatchData() {
   }
   matchData = match;
   UpdateShipData();
-  HUDPanel* hud = hub && hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
+  HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
   for (base::BaseCounterLabelUI* counter :
        {hud ? hud->coinCounter : nullptr, hud ? hud->shopCoinCounter : nullptr}) {
     if (!counter) continue;
@@ -214,7 +213,7 @@ void LevelLogic::InitMatchData() {
 
 void LevelLogic::UpdateShipData() {
   LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub || !hub->configLevel) return;
+  if (!matchData || !hub->configLevel) return;
   const ConfigLevel& config = *hub->configLevel;
   MatchData& m = *matchData;
   m.ship_maxHealth = m.upgrade_maxHealth;
@@ -227,7 +226,7 @@ void LevelLogic::UpdateShipData() {
 
 void LevelLogic::UpdateShipSprites() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel || !globalData) return;
+  if (!hub->configLevel || !globalData) return;
   const ShipsParams& params =
       hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
   auto give = [&params](ShipBase* ship) {
@@ -259,12 +258,12 @@ void LevelLogic::SwitchStage(StageType stageType) {
   currentStage = GetStage(stageType);
   if (currentStage) currentStage->InitStage();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
 }
 
 void LevelLogic::NextMainStage() {
   LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub || !hub->configLevel) return;
+  if (!matchData || !hub->configLevel) return;
   MatchData& m = *matchData;
   m.ship_ammo = m.ship_maxAmmo;
   m.ship_shield = m.ship_maxShield;
@@ -331,7 +330,7 @@ void LevelLogic::FixedUpdate() {
   if (!gameInitialized || IsPaused() || !currentStage || !matchData) return;
   // The HUD's bars follow the run here, and it keeps the ship's resources within their range.
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
   matchData->match_gameTime += engine::Time::fixedDeltaTime();
   matchData->match_invincibleTime -= engine::Time::fixedDeltaTime() * matchData->match_speedFactor;
 }
@@ -352,7 +351,7 @@ void LevelLogic::ExitGame() {
 engine::Routine LevelLogic::FadeOutAndQuit() {
   co_await engine::Wait(0.5f);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
+  if (hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
   co_await engine::Wait(0.5f);
   engine::Application::Quit();
 }
@@ -361,7 +360,7 @@ void LevelLogic::DevelopmentKeys() {
   if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage)
     return;
   LevelHub* hub = LevelHub::Instance();
-  UILogic* ui = hub ? hub->uiLogic : nullptr;
+  UILogic* ui = hub->uiLogic;
 
   if (Input::GetKeyUp(Key::End) && globalData) {
     engine::Preferences::DeleteAll();
@@ -381,7 +380,7 @@ void LevelLogic::DevelopmentKeys() {
   }
   static constexpr Key kShipKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5};
   for (int i = 0; i < 5; ++i) {
-    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub || !hub->configLevel) continue;
+    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub->configLevel) continue;
     // A data set with fewer ships than keys ignores the extra keys instead of reading past
     // the list.
     if (static_cast<size_t>(i) >= hub->configLevel->shipParams.size()) continue;

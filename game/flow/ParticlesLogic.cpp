@@ -30,7 +30,7 @@ void ParticleElement::Update() {
   if (!ps || ps->IsAlive(true)) return;
   if (sourceTemplate == nullptr) return;  // a template itself, never shown
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->particlesLogic)
+  if (hub->particlesLogic)
     hub->particlesLogic->PoolParticles(this);
   else
     gameObject()->SetActive(false);

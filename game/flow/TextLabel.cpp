@@ -13,7 +13,7 @@ void TextLabel::OnEnable() { UpdateText(); }
 void TextLabel::UpdateText() {
   if (!textTranslation) return;
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->textLogic) return;
+  if (!hub->textLogic) return;
   if (engine::Text* text = GetComponent<engine::Text>()) text->text = textTranslation->GetText();
 }
 

@@ -23,8 +23,7 @@ void TextTranslation::Fields(engine::FieldVisitor& v) {
 
 const std::string& TextTranslation::GetText() const {
   LevelHub* hub = LevelHub::Instance();
-  TextLanguage language =
-      hub && hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;
+  TextLanguage language = hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;
   return GetText(language);
 }
 

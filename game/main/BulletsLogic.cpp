@@ -84,7 +84,7 @@ void BulletsLogic::Init() {
   activeBullets.clear();
   // A broken template stops the start-up rather than the first shot of its type.
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configBullets)
+  if (hub->configBullets)
     for (int i = 0; i < kMainBulletTypeCount; ++i) TemplateOf(*hub, static_cast<MainBulletType>(i));
 }
 
@@ -92,7 +92,7 @@ MainBullet* BulletsLogic::Shoot(glm::vec2 startPos, glm::vec2 dir, engine::GameO
                                 MainBulletType bulletType, bool playSound) {
   LevelHub* hub = LevelHub::Instance();
   const int i = Index(bulletType);
-  if (!hub || i < 0 || i >= kMainBulletTypeCount) return nullptr;
+  if (i < 0 || i >= kMainBulletTypeCount) return nullptr;
 
   std::vector<MainBullet*>& stack = bullets[i];
   MainBullet* b = nullptr;

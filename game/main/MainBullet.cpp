@@ -12,6 +12,7 @@
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigLevel.h"
 #include "game/config/ConfigParticles.h"
+#include "game/config/ConfigUI.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/flow/LevelHub.h"
@@ -21,7 +22,6 @@
 #include "game/main/BulletsLogic.h"
 #include "game/main/MainShip.h"
 #include "game/main/MainStage.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -35,14 +35,9 @@ constexpr float kWarpMinDistance = 2.5f;
 // The second shot of a double reflection trails the first.
 constexpr float kDoubleReflectSpeed = 0.8f;
 
-float SpeedFactor() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub && hub->MatchData() ? hub->SpeedFactor() : 1.0f;
-}
-
 MainStage* TheMainStage() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
+  return hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
 }
 
 engine::GameObject* MainShipObject(const MainStage* stage) {
@@ -59,7 +54,6 @@ EnemyPiece* PieceOf(const engine::Collider2D* collider) {
 void ShowEffect(engine::GameObject* ConfigParticles::*particles,
                 base::BaseAudioElement ConfigAudio::*sound, glm::vec2 pos, glm::vec4 color) {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub) return;
   if (hub->particlesLogic && hub->configParticles)
     hub->particlesLogic->ShowParticles(hub->configParticles.get()->*particles, pos, color, color);
   if (sound && hub->configAudio)
@@ -89,7 +83,8 @@ void MainBullet::SetVelocity(float spd, glm::vec2 dir) {
   speed = spd;
   const float length = glm::length(dir);
   direction = length > 1e-5f ? dir / length : glm::vec2(0.0f);
-  if (rigidBody) rigidBody->velocity = dir * spd * SpeedFactor() * speedModifier;
+  if (rigidBody)
+    rigidBody->velocity = dir * spd * LevelHub::Instance()->SpeedFactor() * speedModifier;
   LookAtDirection();
 }
 
@@ -102,7 +97,8 @@ void MainBullet::FixedUpdate() {
   if (LevelLogic::IsPaused()) return;
   LevelHub* hub = LevelHub::Instance();
   if (type == MainBulletType::TELEPORTER) {
-    warpCooldown += engine::Time::fixedDeltaTime() * SpeedFactor() * speedModifier;
+    warpCooldown +=
+        engine::Time::fixedDeltaTime() * LevelHub::Instance()->SpeedFactor() * speedModifier;
     if (warpCooldown > kWarpInterval) {
       if (engine::GameObject* ship = MainShipObject(TheMainStage())) {
         const glm::vec3 here = transform()->position();
@@ -117,7 +113,7 @@ void MainBullet::FixedUpdate() {
       }
     }
   }
-  if (hub && hub->uiLogic && hub->uiLogic->IsOutsideScreen(transform()->position())) PoolBullet();
+  if (hub->configUI && hub->configUI->IsOutsideScreen(transform()->position())) PoolBullet();
 }
 
 void MainBullet::LookAtDirection() {
@@ -131,7 +127,7 @@ void MainBullet::OnTriggerEnter2D(engine::Collider2D* other) { CheckCollision(ot
 
 void MainBullet::PoolBullet() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic)
+  if (hub->bulletsLogic)
     hub->bulletsLogic->PoolBullet(this);
   else
     gameObject()->SetActive(false);

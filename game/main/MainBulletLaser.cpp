@@ -22,11 +22,6 @@ constexpr float kLifetime = 0.1f;  // seconds the beam stays on screen
 constexpr float kCastLength = 20.0f;
 constexpr glm::vec2 kCastSize{0.15f, 0.15f};
 
-float SpeedFactor() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub && hub->MatchData() ? hub->SpeedFactor() : 1.0f;
-}
-
 }  // namespace
 
 void MainBulletLaser::Fields(engine::FieldVisitor& v) {
@@ -79,10 +74,10 @@ void MainBulletLaser::SetVelocity(float spd, glm::vec2 dir) {
 
 void MainBulletLaser::FixedUpdate() {
   if (LevelLogic::IsPaused()) return;
-  time -= engine::Time::fixedDeltaTime() * SpeedFactor();
+  time -= engine::Time::fixedDeltaTime() * LevelHub::Instance()->SpeedFactor();
   if (time > 0.0f) return;
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic)
+  if (hub->bulletsLogic)
     hub->bulletsLogic->PoolBullet(this);
   else
     gameObject()->SetActive(false);

@@ -1,6 +1,7 @@
 #include "game/main/MainShip.h"
 
 #include "base/audio/SoundManager.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigAudio.h"
@@ -12,7 +13,7 @@ namespace {
 
 base::BaseAudioElement* Sound(base::BaseAudioElement ConfigAudio::*field) {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
+  return hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
 }
 
 void Play(base::BaseAudioElement ConfigAudio::*field) {
@@ -26,10 +27,6 @@ void Stop(base::BaseAudioElement ConfigAudio::*field) {
 }
 
 bool IsOn(const engine::GameObject* object) { return object && object->activeSelf(); }
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 }  // namespace
 
@@ -55,25 +52,25 @@ void MainShip::ShowShieldEffect(float percent) {
 
 void MainShip::HideShieldEffect() {
   Stop(&ConfigAudio::shipShield);
-  SetOn(shield, false);
+  base::BaseUtility::SetActive(shield, false);
 }
 
 void MainShip::ShowChargingEffect(bool charged) {
   if (charged) {
     if (IsOn(charging2VFX)) return;
-    SetOn(charging1VFX, false);
-    SetOn(charging2VFX, true);
+    base::BaseUtility::SetActive(charging1VFX, false);
+    base::BaseUtility::SetActive(charging2VFX, true);
     return;
   }
   if (IsOn(charging1VFX)) return;
-  SetOn(charging1VFX, true);
-  SetOn(charging2VFX, false);
+  base::BaseUtility::SetActive(charging1VFX, true);
+  base::BaseUtility::SetActive(charging2VFX, false);
   Play(&ConfigAudio::shipCharge);
 }
 
 void MainShip::HideChargingEffect() {
-  SetOn(charging1VFX, false);
-  SetOn(charging2VFX, false);
+  base::BaseUtility::SetActive(charging1VFX, false);
+  base::BaseUtility::SetActive(charging2VFX, false);
   Stop(&ConfigAudio::shipCharge);
 }
 

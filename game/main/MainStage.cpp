@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "base/audio/SoundManager.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
@@ -21,9 +22,6 @@
 #include "game/flow/TutorialData.h"
 #include "game/main/BulletsLogic.h"
 #include "game/main/MainShip.h"
-#include "game/ui/DamageAlert.h"
-#include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -32,24 +30,12 @@ namespace {
 // Below this much charge a held press still reads as a tap: no glow, no hum.
 constexpr float kChargingVisualTime = 0.3f;
 
-MatchData* Match() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->MatchData() : nullptr;
-}
-
-float SpeedFactor() {
-  const MatchData* match = Match();
-  return match ? match->match_speedFactor : 1.0f;
-}
+MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio)
+  if (hub->configAudio)
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
-}
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
 }
 
 MainBulletType ShotType(StyleType style, bool charged) {
@@ -78,7 +64,7 @@ void MainStage::ResetStage() {
 void MainStage::InitStage() {
   StageBase::InitStage();
   LevelHub* hub = LevelHub::Instance();
-  if (background && hub && hub->configLevel)
+  if (background && hub->configLevel)
     background->SetSpeed(hub->configLevel->mainParams.backgroundSpeed);
   charging = false;
   protecting = false;
@@ -90,15 +76,15 @@ void MainStage::InitStage() {
   if (mainShip) {
     mainShip->HideChargingEffect();
     mainShip->HideShieldEffect();
-    SetOn(mainShip->extraShield, false);
-    SetOn(mainShip->shieldCue, true);
+    base::BaseUtility::SetActive(mainShip->extraShield, false);
+    base::BaseUtility::SetActive(mainShip->shieldCue, true);
   }
   StartRoutine(ShowUpgradePanel());
 }
 
 base::BaseAudioElement* MainStage::StageSong() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
+  return hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
 }
 
 engine::Routine MainStage::ShowUpgradePanel() {
@@ -110,11 +96,11 @@ engine::Routine MainStage::ShowUpgradePanel() {
   if (level > 0 && subLevel == 0) {
     co_await engine::Wait(0.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowRunePanel();
+    if (!stageStarted()) hub->events.runeOffered.Raise();
   } else if (subLevel > 0) {
     co_await engine::Wait(1.5f);
     LevelHub* hub = LevelHub::Instance();
-    if (hub && hub->uiLogic && !stageStarted()) hub->uiLogic->ShowShopPanel();
+    if (!stageStarted()) hub->events.shopOffered.Raise();
   }
   // The very first sublevel of a run opens nothing.
 }
@@ -126,7 +112,7 @@ bool MainStage::StartsItself() const { return false; }
 void MainStage::NextStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  LevelLogic* logic = hub->levelLogic;
   MatchData* match = Match();
   if (!logic || !match || !hub->configLevel) return;
   const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
@@ -176,8 +162,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
     co_await engine::Wait(1.0f);
   }
-  const int lastSubLevel =
-      hub && hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
+  const int lastSubLevel = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
   if (!tutorial.stageMainChargeCompleted && match && match->match_subLevel == lastSubLevel) {
     ShowTutorialStep(TutorialStep::MAIN_CHARGE);
     co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
@@ -186,7 +171,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     RemoveActiveProps(true);
     co_await engine::Wait(1.0f);
   }
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.tutorialHidden.Raise();
 }
 
 // The first three sublevels open with the level caption; the last one queues the level's rune.
@@ -197,12 +182,11 @@ engine::Routine MainStage::OpenVisit(bool& drawPatterns) {
 engine::Routine MainStage::OpenMainVisit(StageBase& stage, bool& drawPatterns) {
   LevelHub* hub = LevelHub::Instance();
   const MatchData* match = Match();
-  if (!hub || !match || !stage.stageData) co_return;
+  if (!match || !stage.stageData) co_return;
   if (match->match_subLevel <= 2) {
-    HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-    if (hud) hud->ShowLevelText();
+    hub->events.levelCaptionShown.Raise();
     co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
-    if (hud) hud->HideLevelText();
+    hub->events.levelCaptionHidden.Raise();
   } else {
     const size_t queued = stage.stageData->enemiesToAdd.size();
     stage.SpawnRune();
@@ -223,27 +207,27 @@ void MainStage::Update() {
 void MainStage::EndStage() {
   StageBase::EndStage();
   if (mainShip) {
-    SetOn(mainShip->shieldCue, false);
-    SetOn(mainShip->extraShield, false);
+    base::BaseUtility::SetActive(mainShip->shieldCue, false);
+    base::BaseUtility::SetActive(mainShip->extraShield, false);
     mainShip->HideShieldEffect();
     mainShip->HideChargingEffect();
   }
   charging = false;
   protecting = false;
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
 }
 
 void MainStage::CleanStage() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
   StageBase::CleanStage();
 }
 
 void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
                            int /*value*/, std::vector<EnemyBase*>& spawned) {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->enemiesLogic || !enemyBase) return;
+  if (!hub->enemiesLogic || !enemyBase) return;
   auto* source = dynamic_cast<MainEnemy*>(enemyBase);
   if (!source) {
     // The pattern list's checks name only main enemy templates for this stage; a template
@@ -282,7 +266,7 @@ void MainStage::PressRight() {
   if (!stageStarted()) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const float ammoPerShot = hub->configLevel->mainParams.ammoPerShot;
   if (match->ship_ammo >= ammoPerShot) {
     match->ship_ammo -= ammoPerShot;
@@ -298,7 +282,7 @@ void MainStage::ReleaseRight() {
   if (!stageStarted() || !charging) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const MainParams& params = hub->configLevel->mainParams;
 
   if (hub->bulletsLogic && mainShip) {
@@ -317,10 +301,10 @@ void MainStage::ReleaseRight() {
 void MainStage::UpdateAmmo() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
-  const float dt = engine::Time::deltaTime() * SpeedFactor();
+  const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
 
   ammoRechargeCooldown -= dt;
   if (charging) {
@@ -349,10 +333,10 @@ void MainStage::UpdateAmmo() {
 void MainStage::UpdateShield() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match) return;
+  if (!hub->configLevel || !match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
-  const float dt = engine::Time::deltaTime() * SpeedFactor();
+  const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
 
   if (protecting) {
     const float drain = dt * params.shieldDrainRate;
@@ -379,20 +363,20 @@ void MainStage::UpdateShield() {
   if (match->rune_extraShield) {
     if (extraShieldCooldown > 0.0f) {
       extraShieldCooldown -= dt;
-      SetOn(extra, false);
+      base::BaseUtility::SetActive(extra, false);
     } else if (extra && !extra->activeSelf()) {
       extra->SetActive(true);
       Play(&ConfigAudio::shipExtraShieldRecharged);
     }
   } else {
-    SetOn(extra, false);
+    base::BaseUtility::SetActive(extra, false);
   }
 }
 
 void MainStage::TakeDamage(int damage) {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !match) return;
+  if (!match) return;
   // A destroyed ship takes neither damage nor healing.
   if (match->ship_health <= 0) return;
 
@@ -412,8 +396,7 @@ void MainStage::TakeDamage(int damage) {
   const float invincibleTime = config ? config->game_invincibleTime : 0.0f;
 
   // An absorbed hit alerts too: it still cost the extra shield.
-  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
-    hub->uiLogic->hudPanel->damageAlert->TakeDamage();
+  hub->events.damageTaken.Raise();
 
   if (match->rune_extraShield && extraShieldCooldown <= 0.0f) {
     extraShieldCooldown = config ? config->runeParams.extraShield_cooldown : 0.0f;
@@ -453,9 +436,9 @@ void MainStage::TakeDamage(int damage) {
 void MainStage::SpawnDamageBullets() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
+  if (!hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
   if (!match->rune_spawnBullets) return;
-  const int n = hub->configLevel->runeParams.spanwBullets_bulletCount;
+  const int n = hub->configLevel->runeParams.spawnBullets_bulletCount;
   const glm::vec3 p = mainShip->transform()->position();
   // A fan over the upper half-circle, the first straight to the right; straight left (a = pi)
   // is never used.

@@ -11,7 +11,7 @@ class EnemyToAdd {
  public:
   EnemyBase* enemyBase = nullptr;
   const EnemyPath* path = nullptr;  // none: the enemy takes no path
-  bool infinteLoop = false;
+  bool infiniteLoop = false;
   int value = 0;
   float time = 0.0f;  // pattern time at which the request is due
   bool isPersistent = false;

@@ -71,7 +71,7 @@ void ShipBase::Fields(engine::FieldVisitor& v) {
 
 void ShipBase::UpdateSprite() {
   LevelHub* hub = LevelHub::Instance();
-  if (!spriteRenderer || !hub || !hub->levelLogic || !hub->levelLogic->matchData) return;
+  if (!spriteRenderer || !hub->levelLogic || !hub->levelLogic->matchData) return;
   const int h = hub->levelLogic->matchData->ship_health;
   if (h >= 3)
     spriteRenderer->sprite = healthySprite;
@@ -84,7 +84,6 @@ void ShipBase::UpdateSprite() {
 void ShipBase::ShowEffect(engine::GameObject* particleTemplate, glm::vec4 c1, glm::vec4 c2,
                           base::BaseAudioElement* sound) {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub) return;
   if (hub->particlesLogic && particleTemplate) {
     const glm::vec3 p = transform()->position();
     hub->particlesLogic->ShowParticles(particleTemplate, glm::vec2(p.x, p.y), c1, c2);
@@ -94,39 +93,39 @@ void ShipBase::ShowEffect(engine::GameObject* particleTemplate, glm::vec4 c1, gl
 
 void ShipBase::ShowDestroyEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configParticles || !hub->configAudio) return;
+  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->destroy, hitColor1, hitColor2, &hub->configAudio->shipDestroy);
 }
 
 void ShipBase::ShowHitEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configParticles || !hub->configAudio) return;
+  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->hit, hitColor1, hitColor2, &hub->configAudio->shipHit);
 }
 
 void ShipBase::ShowLoseCoinsEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configParticles || !hub->configAudio) return;
+  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipLoseCoins, coinColor1, coinColor2,
              &hub->configAudio->shipLoseCoins);
 }
 
 void ShipBase::ShowGainCoinsEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configParticles || !hub->configAudio) return;
+  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipGainCoins, coinColor1, coinColor2,
              &hub->configAudio->shipGainCoins);
 }
 
 void ShipBase::ShowHealEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configParticles || !hub->configAudio) return;
+  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipHeal, healColor1, healColor2, &hub->configAudio->shipHeal);
 }
 
 void ShipBase::StartFlashEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!simpleEffect || !hub || !hub->configLevel) return;
+  if (!simpleEffect || !hub->configLevel) return;
   simpleEffect->StartEffect(base::BaseSimpleEffects2D::EffectType::flash, 2,
                             hub->configLevel->game_invincibleTime * 0.5f, nullptr);
 }
@@ -149,10 +148,8 @@ float ShipBase::BankTarget() const {
 
 void ShipBase::UpdateGlide() {
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
   // Before the first run record the ship glides at the normal pace.
-  const float speedFactor = match ? match->match_speedFactor : 1.0f;
-  const float dt = engine::Time::fixedDeltaTime() * speedFactor;
+  const float dt = engine::Time::fixedDeltaTime() * hub->SpeedFactor();
 
   // Looks only: the glide draws from the visual stream so it never changes a run.
   engine::RandomStream& random = engine::Random::Visual();

@@ -22,9 +22,6 @@
 #include "game/stages/EnemyPatternList.h"
 #include "game/stages/ShipBase.h"
 #include "game/stages/Utils.h"
-#include "game/ui/HUDPanel.h"
-#include "game/ui/TutorialPanel.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
@@ -32,20 +29,13 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-LevelLogic* Logic() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->levelLogic : nullptr;
-}
+LevelLogic* Logic() { return LevelHub::Instance()->levelLogic; }
 
-MatchData* Match() {
-  LevelLogic* logic = Logic();
-  return logic ? logic->matchData.get() : nullptr;
-}
+MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void PlayStageSwitch() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio)
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  if (hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -79,7 +69,7 @@ void StageBase::InitStage() {
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
-    if (hub && hub->configUI) p.y = hub->configUI->shipPositionY;
+    if (hub->configUI) p.y = hub->configUI->shipPositionY;
     ship->transform()->SetPosition(p);
     if (ship->piece) {
       ship->piece->SetActive(false);
@@ -91,14 +81,13 @@ void StageBase::InitStage() {
 
   gameObject()->SetActive(true);
 
-  if (hub && hub->configLevel && stageData) {
+  if (hub->configLevel && stageData) {
     const PatternPacing& pacing = hub->configLevel->Pacing(stageType);
     stageData->waitForEnemiesToStartPattern = pacing.waitForEnemiesToStartPattern;
     stageData->waitTimeAfterEachPattern = pacing.waitTimeAfterEachPattern;
   }
   if (MatchData* match = Match()) match->match_invincibleTime = 0.0f;
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideLevelText();
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.stageOpened.Raise();
   if (base::BaseAudioElement* song = StageSong())
     base::SoundManager::Instance()->PlayMusic(song, false);
 
@@ -107,7 +96,7 @@ void StageBase::InitStage() {
 
 base::BaseAudioElement* StageBase::StageSong() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
+  return hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
 }
 
 void StageBase::EndStage() {
@@ -167,19 +156,17 @@ void StageBase::ForceEndStage(bool victory) {
 
 void StageBase::ShowVictory() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowGameOverPanel(true);
+  hub->events.runEnded.Raise(true);
 }
 
 void StageBase::ShowDefeat() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowGameOverPanel(false);
+  hub->events.runEnded.Raise(false);
 }
 
 void StageBase::Update() {
   if (!stageData || !stageData->stageStarted || LevelLogic::IsPaused()) return;
-  MatchData* match = Match();
-  const float speedFactor = match ? match->match_speedFactor : 1.0f;
-  stageData->patternTime += engine::Time::deltaTime() * speedFactor;
+  stageData->patternTime += engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
   if (stageData->leftPressed) HoldLeft();
   if (stageData->rightPressed) HoldRight();
 }
@@ -196,7 +183,7 @@ engine::Routine StageBase::WaitToStartWave() {
   if (StartsItself()) stageData->stageStarted = true;
   while (!stageData->stageStarted) co_await engine::Wait(0.1f);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  hub->events.wavesStarted.Raise();
   co_await engine::Wait(0.5f);
 }
 
@@ -216,7 +203,7 @@ engine::Routine StageBase::PlayTutorialSteps(TutorialData& tutorial) {
   if (!flag || tutorial.*flag) co_return;
   ShowTutorialStep(TutorialOverlay());
   LevelHub* hub = LevelHub::Instance();
-  co_await engine::Wait(hub && hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
+  co_await engine::Wait(hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
   // Presses since the stage was cleaned count, those of its first half second included.
   while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
   CompleteTutorialStep(flag);
@@ -240,39 +227,11 @@ void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
     logic->globalData->SaveGlobalData();
   }
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->HideTutorialPanel();
+  hub->events.tutorialHidden.Raise();
 }
 
 void StageBase::ShowTutorialStep(TutorialStep step) {
-  LevelHub* hub = LevelHub::Instance();
-  TutorialPanel* panel = hub && hub->uiLogic ? hub->uiLogic->tutorialPanel : nullptr;
-  if (!panel) return;
-  switch (step) {
-    case TutorialStep::MAIN_HOLD:
-      panel->ShowMainHoldPanel();
-      break;
-    case TutorialStep::MAIN_SHOOT:
-      panel->ShowMainShootPanel();
-      break;
-    case TutorialStep::MAIN_SHIELD:
-      panel->ShowMainShieldPanel();
-      break;
-    case TutorialStep::MAIN_BARS:
-      panel->ShowMainBarsPanel();
-      break;
-    case TutorialStep::MAIN_CHARGE:
-      panel->ShowMainChargePanel();
-      break;
-    case TutorialStep::DODGE:
-      panel->ShowDodgePanel();
-      break;
-    case TutorialStep::MIRROR:
-      panel->ShowMirrorPanel();
-      break;
-    case TutorialStep::CIRCLE:
-      panel->ShowCirclePanel();
-      break;
-  }
+  LevelHub::Instance()->events.tutorialShown.Raise(step);
 }
 
 namespace {
@@ -328,7 +287,7 @@ void QueueGroups(const EnemyPatternList& list, const EnemyPattern& pattern, bool
       EnemyToAdd request;
       request.enemyBase = list.enemies[static_cast<size_t>(group.e)];
       request.path = group.p >= 0 ? &list.paths[static_cast<size_t>(group.p)] : nullptr;
-      request.infinteLoop = infiniteLoop;
+      request.infiniteLoop = infiniteLoop;
       request.value = value;
       request.time = i == 0 ? group.w : group.w + group.b * static_cast<float>(i);
       request.isPersistent = persistent;
@@ -348,7 +307,7 @@ int CoinsOf(const EnemyBase* enemy, const ConfigLevel& config) {
 const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter filter) {
   LevelHub* hub = LevelHub::Instance();
   EnemyPatternList* list = enemyPatterns.get();
-  if (!list || !stageData || !hub || !hub->configLevel) return nullptr;
+  if (!list || !stageData || !hub->configLevel) return nullptr;
   const ConfigLevel& config = *hub->configLevel;
 
   const std::vector<EnemyPattern>& candidates =
@@ -379,7 +338,7 @@ const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter
 
 int StageBase::GetPatternCount(int intensity) const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel) return 0;
+  if (!hub->configLevel) return 0;
   const ConfigLevel& config = *hub->configLevel;
   const PatternPacing& pacing = config.Pacing(stageType);
   const int minCount = pacing.minPatternCount, maxCount = pacing.maxPatternCount;
@@ -398,7 +357,7 @@ int StageBase::GetPatternCount(int intensity) const {
 engine::Routine StageBase::SpawnEnemies() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub || !hub->configLevel || !match || !stageData) co_return;
+  if (!hub->configLevel || !match || !stageData) co_return;
   const ConfigLevel& config = *hub->configLevel;
 
   match->UpdateIntensity();
@@ -450,7 +409,7 @@ engine::Routine StageBase::SpawnPattern(const EnemyPattern* ep) {
       const EnemyToAdd request = stageData->enemiesToAdd[i];
       if (request.time > now) continue;
       spawned_.clear();
-      SpawnEnemy(request.enemyBase, request.path, request.infinteLoop, request.value, spawned_);
+      SpawnEnemy(request.enemyBase, request.path, request.infiniteLoop, request.value, spawned_);
       ++stageData->spawnedEnemies;
       stageData->enemiesPlaced += static_cast<int>(spawned_.size());
       for (EnemyBase* enemy : spawned_) {

@@ -6,11 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/config/StageType.h"
+#include "game/flow/TutorialStep.h"
 #include "game/stages/EnemyPatternFilter.h"
 #include "game/stages/EnemyPatternListRef.h"
 #include "game/stages/IStageBackground.h"
 #include "game/stages/StageData.h"
-#include "game/stages/TutorialStep.h"
 
 namespace base {
 class BaseAudioElement;

@@ -32,7 +32,7 @@ void DamageAlert::SetAlpha(float a) {
 
 float DamageAlert::TargetAlpha() {
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  LevelLogic* logic = hub->levelLogic;
   const StageBase* stage = logic ? logic->currentStage : nullptr;
   const MatchData* match = logic ? logic->matchData.get() : nullptr;
   if (!stage || stage->stageType != StageType::MAIN || !match || match->ship_health != 1)

@@ -366,12 +366,8 @@ void GameOverPanel::ShowShipPanel(int shipIndex) {
   BringIn(shipPanel);
 }
 
-void GameOverPanel::PlayButtonSound() {
-  base::SoundManager::Instance()->PlaySound(&Hub().configAudio->buttonPress);
-}
-
 void GameOverPanel::TryShip() {
-  PlayButtonSound();
+  PlayButtonPress();
   // The next run reads it; saved with the record's next save.
   Global().selectedShip = unlockedShip;
   playAgain = true;
@@ -381,7 +377,7 @@ void GameOverPanel::TryShip() {
 void GameOverPanel::CloseShipPanel() { SendAway(shipPanel); }
 
 void GameOverPanel::TryStyle() {
-  PlayButtonSound();
+  PlayButtonPress();
   // A restart carries the run's style over to the next run.
   Match().match_style = unlockedStyle;
   playAgain = true;
@@ -389,22 +385,22 @@ void GameOverPanel::TryStyle() {
 }
 
 void GameOverPanel::CloseStylePanel() {
-  PlayButtonSound();
+  PlayButtonPress();
   SendAway(stylePanel);
 }
 
 void GameOverPanel::CloseMedalPanel() {
-  PlayButtonSound();
+  PlayButtonPress();
   SendAway(medalPanel);
 }
 
 void GameOverPanel::Restart() {
-  PlayButtonSound();
+  PlayButtonPress();
   Hub().levelLogic->Init(true, false);
 }
 
 void GameOverPanel::Quit() {
-  PlayButtonSound();
+  PlayButtonPress();
   Hub().levelLogic->Init(false, false);
 }
 

@@ -109,7 +109,6 @@ class GameOverPanel : public UIPanel {
   engine::Routine SwitchOffAfter(float seconds);
   // The bar and the progress line for the experience held now; true at the maximum level.
   bool ShowExpProgress();
-  void PlayButtonSound();
 };
 
 }  // namespace game

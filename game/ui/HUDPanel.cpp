@@ -47,7 +47,7 @@ void BringIn(engine::GameObject* object) {
 
 const TutorialData* RunTutorial() {
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   return match ? match->tutorialData.get() : nullptr;
 }
 
@@ -136,7 +136,7 @@ void HUDPanel::Show(bool show) {
 
 void HUDPanel::UpdateHUD() {
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   if (!match) return;
   UpdateCoins(match->GetCoins());
   UpdateHealth(match->GetHealthPercent());
@@ -164,7 +164,7 @@ void HUDPanel::UpdateAmmo(float percent) {
 
 void HUDPanel::HideElements() {
   LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
   if (!stage || !stage->stageStarted()) {
     for (engine::GameObject* element :
          {shipHealthPanel, shipAmmoPanel, shipShieldPanel, pauseButton, coinCounterPanel})
@@ -204,8 +204,8 @@ std::string HUDPanel::FormatLevelText(const std::string& label, int level, int s
 void HUDPanel::ShowLevelText() {
   if (!levelText) return;
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
-  const std::string label = hub && hub->configText && hub->configText->Level_Label
+  MatchData* match = hub->MatchData();
+  const std::string label = hub->configText && hub->configText->Level_Label
                                 ? hub->configText->Level_Label->GetText()
                                 : "$1";
   levelText->text =
@@ -219,7 +219,7 @@ void HUDPanel::HideLevelText() {
 
 StageBase* HUDPanel::LiveStage() {
   LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
   if (!stage || LevelLogic::IsPaused() || !stage->stageStarted()) return nullptr;
   return stage;
 }

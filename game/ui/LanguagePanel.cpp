@@ -42,15 +42,15 @@ void LanguagePanel::Show(bool show) {
     return;
   }
   LevelHub* hub = LevelHub::Instance();
-  const LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  const LevelLogic* logic = hub->levelLogic;
   if (backButton) backButton->SetActive(!(logic && logic->pickInitialLanguage));
   Extensions::TransitionIn(gameObject(), false, true);
 }
 
 void LanguagePanel::SetLanguage(int n) {
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
-  GlobalData* global = hub ? hub->GlobalData() : nullptr;
+  LevelLogic* logic = hub->levelLogic;
+  GlobalData* global = hub->GlobalData();
   if (global && n >= 0 && n < static_cast<int>(std::size(kLanguageByNumber)))
     global->ChangeLanguage(kLanguageByNumber[n]);
   if (!logic || !logic->pickInitialLanguage) {
@@ -63,7 +63,7 @@ void LanguagePanel::SetLanguage(int n) {
 
 void LanguagePanel::ShowSettingsPanel() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowSettingsPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowSettingsPanel();
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ namespace {
 
 UILogic* Ui() {
   LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->uiLogic : nullptr;
+  return hub->uiLogic;
 }
 
 void SwitchOff(engine::GameObject* object) {
@@ -95,7 +95,7 @@ void MainMenuPanel::QuitGame() {
   PlayButtonPress();
   Extensions::TransitionOut(gameObject(), false);
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->levelLogic) hub->levelLogic->ExitGame();
+  if (hub->levelLogic) hub->levelLogic->ExitGame();
 }
 
 bool MainMenuPanel::CanQuit() {

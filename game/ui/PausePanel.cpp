@@ -20,7 +20,7 @@ namespace {
 
 LevelLogic* Logic() {
   LevelHub* hub = LevelHub::Instance();
-  return hub ? hub->levelLogic : nullptr;
+  return hub->levelLogic;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void PausePanel::UpdateSoundText() { SettingsPanel::WriteSoundText(soundButtonTe
 void PausePanel::ContinueGame() {
   PlayButtonPress();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowLevel();
+  if (hub->uiLogic) hub->uiLogic->ShowLevel();
   if (LevelLogic* logic = Logic()) logic->WaitToUnpause();
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/data/FieldVisitor.h"
@@ -28,18 +29,14 @@ using Extensions = base::BaseExtensionsUtilities;
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
+  if (hub->configAudio && base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
-}
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
 }
 
 const ShipsParams* SelectedShip() {
   LevelHub* hub = LevelHub::Instance();
-  const GlobalData* global = hub ? hub->GlobalData() : nullptr;
-  if (!hub || !hub->configLevel || !global) return nullptr;
+  const GlobalData* global = hub->GlobalData();
+  if (!hub->configLevel || !global) return nullptr;
   const auto& ships = hub->configLevel->shipParams;
   if (global->selectedShip < 0 || static_cast<size_t>(global->selectedShip) >= ships.size())
     return nullptr;
@@ -48,7 +45,7 @@ const ShipsParams* SelectedShip() {
 
 MainStage* TheMainStage() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
+  return hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
 }
 
 void StartMainStage() {
@@ -178,7 +175,7 @@ int RunePanel::RuneFromValue(float v) {
 
 bool RunePanel::Eligible(int rune) const {
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   return match && IsEligible(rune, *match, SelectedShip());
 }
 
@@ -218,7 +215,7 @@ void RunePanel::Show(bool show) {
     return;
   }
   current = 0;
-  SetOn(selectButton, false);
+  base::BaseUtility::SetActive(selectButton, false);
   Extensions::TransitionIn(selectButton, false, true);
   GetRunes();
   RefreshData();
@@ -226,12 +223,12 @@ void RunePanel::Show(bool show) {
 }
 
 void RunePanel::RefreshData() {
-  SetOn(previousButton, current > 0);
-  SetOn(nextButton, current < max - 1);
+  base::BaseUtility::SetActive(previousButton, current > 0);
+  base::BaseUtility::SetActive(nextButton, current < max - 1);
   if (current < 0 || current >= static_cast<int>(runes.size())) return;
   const int rune = runes[static_cast<size_t>(current)];
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configLevel) {
+  if (hub->configLevel) {
     const RuneParams& params = hub->configLevel->runeParams;
     if (visual) visual->sprite = *RuneIcon(params, rune);
     const TextRef* description = RuneDescription(params, rune);
@@ -261,7 +258,7 @@ void RunePanel::Select() {
   if (!selectButton || !selectButton->activeSelf() || !IsShown()) return;
   if (current < 0 || current >= static_cast<int>(runes.size())) return;
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   if (!match) return;
   const int rune = runes[static_cast<size_t>(current)];
 

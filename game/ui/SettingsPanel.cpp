@@ -39,7 +39,7 @@ void SettingsPanel::Show(bool show) {
 
 void SettingsPanel::WriteSoundText(engine::Text* text) {
   LevelHub* hub = LevelHub::Instance();
-  const GlobalData* global = hub ? hub->GlobalData() : nullptr;
+  const GlobalData* global = hub->GlobalData();
   if (!text || !global || !hub->configText) return;
   const TextRef& label = global->soundOn ? hub->configText->Settings_SoundOn_Label
                                          : hub->configText->Settings_SoundOff_Label;
@@ -48,7 +48,7 @@ void SettingsPanel::WriteSoundText(engine::Text* text) {
 
 void SettingsPanel::FlipSound() {
   LevelHub* hub = LevelHub::Instance();
-  if (GlobalData* global = hub ? hub->GlobalData() : nullptr) global->ChangeSound();
+  if (GlobalData* global = hub->GlobalData()) global->ChangeSound();
 }
 
 void SettingsPanel::UpdateSoundText() { WriteSoundText(soundButtonText); }
@@ -60,12 +60,12 @@ void SettingsPanel::ChangeSound() {
 
 void SettingsPanel::ShowLanguagePanel() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowLanguagePanel();
+  if (hub->uiLogic) hub->uiLogic->ShowLanguagePanel();
 }
 
 void SettingsPanel::ShowMainMenu() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ void ShipHealthSeparators::Fields(engine::FieldVisitor& v) {
 
 void ShipHealthSeparators::UpdateSeparators() {
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   if (!match) return;
   const int m = match->ship_maxHealth;
   // No maximum (no run yet) cuts nothing, like a maximum of one.

@@ -5,6 +5,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -22,10 +23,6 @@ namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void Enter(engine::GameObject* object) {
   if (object) Extensions::TransitionIn(object, false, true);
 }
@@ -39,7 +36,7 @@ void ScaleX(engine::GameObject* bar, float x) {
 
 GlobalData* Record() {
   LevelHub* hub = LevelHub::Instance();
-  return hub && hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
+  return hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ float ShipPanel::StatScale(int start, int limit) {
 
 const ShipsParams* ShipPanel::CurrentShip() const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configLevel) return nullptr;
+  if (!hub->configLevel) return nullptr;
   const auto& ships = hub->configLevel->shipParams;
   if (current < 0 || current >= static_cast<int>(ships.size())) return nullptr;
   return &ships[static_cast<size_t>(current)];
@@ -90,7 +87,7 @@ void ShipPanel::Show(bool show) {
     return;
   }
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
+  if (hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
   if (const GlobalData* record = Record()) current = record->selectedShip;
   // A record from a build with more ships still opens on a ship that exists.
   current = std::clamp(current, 0, std::max(max - 1, 0));
@@ -99,12 +96,12 @@ void ShipPanel::Show(bool show) {
 }
 
 void ShipPanel::RefreshData() {
-  SetActive(previousButton, current > 0);
-  SetActive(nextButton, current < max - 1);
+  base::BaseUtility::SetActive(previousButton, current > 0);
+  base::BaseUtility::SetActive(nextButton, current < max - 1);
   const ShipsParams* ship = CurrentShip();
   const GlobalData* record = Record();
   LevelHub* hub = LevelHub::Instance();
-  if (!ship || !record || !hub || !hub->configLevel) return;
+  if (!ship || !record || !hub->configLevel) return;
 
   if (!IsUnlocked(current, *ship, record->GetCurrentExpLevel())) {
     ShowLocked();
@@ -112,7 +109,7 @@ void ShipPanel::RefreshData() {
     return;
   }
   if (visual) visual->sprite = ship->icon;
-  SetActive(selectButton, true);
+  base::BaseUtility::SetActive(selectButton, true);
   if (backImage) backImage->color = ship->backColor;
 
   const UpgradeParams& limits = hub->configLevel->upgradeParams;
@@ -128,8 +125,8 @@ void ShipPanel::ShowLocked() {
   if (const ShipsParams* ship = CurrentShip(); ship && backImage)
     backImage->color = ship->backColor;
   if (visual) visual->sprite = lockedSprite;
-  SetActive(selectButton, false);
-  SetActive(statsPanel, false);
+  base::BaseUtility::SetActive(selectButton, false);
+  base::BaseUtility::SetActive(statsPanel, false);
 }
 
 void ShipPanel::Previous() {
@@ -149,14 +146,14 @@ void ShipPanel::Next() {
 void ShipPanel::GoBack() {
   PlayButtonPress();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void ShipPanel::Select() {
   if (!selectButton || !selectButton->activeSelf()) return;
   LevelHub* hub = LevelHub::Instance();
   GlobalData* record = Record();
-  if (!hub || !record || !CurrentShip()) return;
+  if (!record || !CurrentShip()) return;
   PlayButtonPress();
   record->selectedShip = current;
   hub->levelLogic->InitMatchData();

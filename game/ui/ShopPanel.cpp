@@ -31,7 +31,7 @@ using Extensions = base::BaseExtensionsUtilities;
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
+  if (hub->configAudio && base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
 }
 
@@ -99,9 +99,8 @@ void ShopPanel::Show(bool show) {
   LevelHub* hub = LevelHub::Instance();
   // The HUD's coin update keeps this counter current; it starts on the balance so the shop
   // opens on the right number instead of counting up to it.
-  if (hub && hub->uiLogic && hub->uiLogic->hudPanel)
-    hub->uiLogic->hudPanel->shopCoinCounter = coinCounter;
-  if (coinCounter && hub && hub->MatchData()) coinCounter->count = hub->MatchData()->GetCoins();
+  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->shopCoinCounter = coinCounter;
+  if (coinCounter && hub->MatchData()) coinCounter->count = hub->MatchData()->GetCoins();
   Extensions::TransitionIn(gameObject(), false, true);
   if (closeButton) {
     closeButton->SetActive(false);
@@ -115,7 +114,7 @@ void ShopPanel::RefreshData() {
   canbuyShield = false;
   canbuyAmmo = false;
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   if (!match || !hub->configLevel) return;
   const UpgradeParams& up = hub->configLevel->upgradeParams;
   const int coins = match->GetCoins();
@@ -152,7 +151,7 @@ void ShopPanel::RefreshData() {
 
 void ShopPanel::Select(int n) {
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   if (!match) return;
   LevelLogic* logic = hub->levelLogic;
   if (n == 0) {
@@ -186,7 +185,7 @@ void ShopPanel::Continue() {
   LevelHub* hub = LevelHub::Instance();
   Play(&ConfigAudio::buttonPress);
   ShowPanel(false);
-  StageBase* stage = hub && hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
   if (stage && stage->stageData) stage->stageData->stageStarted = true;
 }
 

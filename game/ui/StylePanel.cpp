@@ -5,6 +5,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -26,10 +27,6 @@ namespace game {
 namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 void Enter(engine::GameObject* object) {
   if (object) Extensions::TransitionIn(object, false, true);
@@ -133,18 +130,18 @@ void StylePanel::Show(bool show) {
     return;
   }
   LevelHub* hub = LevelHub::Instance();
-  const MatchData* match = hub ? hub->MatchData() : nullptr;
+  const MatchData* match = hub->MatchData();
   current = EntryOf(match ? match->match_style : StyleType::STANDARD);
   RefreshData();
   Extensions::TransitionIn(gameObject(), false, true);
 }
 
 void StylePanel::RefreshData() {
-  SetActive(previousButton, current > 0);
-  SetActive(nextButton, current < max - 1);
+  base::BaseUtility::SetActive(previousButton, current > 0);
+  base::BaseUtility::SetActive(nextButton, current < max - 1);
   LevelHub* hub = LevelHub::Instance();
-  const GlobalData* record = hub ? hub->GlobalData() : nullptr;
-  if (!hub || !hub->configLevel || !record) return;
+  const GlobalData* record = hub->GlobalData();
+  if (!hub->configLevel || !record) return;
   const StyleParams& params = hub->configLevel->styleParams;
 
   if (!IsUnlocked(current, params, *record)) {
@@ -154,7 +151,7 @@ void StylePanel::RefreshData() {
     const TextRef& description = DescriptionOf(current, params);
     if (descriptionText)
       descriptionText->text = description ? description->GetText() : std::string();
-    SetActive(selectButton, true);
+    base::BaseUtility::SetActive(selectButton, true);
   }
   Enter(visual ? visual->gameObject() : nullptr);
   Enter(descriptionText ? descriptionText->gameObject() : nullptr);
@@ -163,7 +160,7 @@ void StylePanel::RefreshData() {
 void StylePanel::ShowLocked() {
   if (visual) visual->sprite = lockedSprite;
   if (descriptionText) descriptionText->text.clear();
-  SetActive(selectButton, false);
+  base::BaseUtility::SetActive(selectButton, false);
 }
 
 void StylePanel::Previous() {
@@ -183,13 +180,13 @@ void StylePanel::Next() {
 void StylePanel::GoBack() {
   PlayButtonPress();
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void StylePanel::Select() {
   if (!selectButton || !selectButton->activeSelf()) return;
   LevelHub* hub = LevelHub::Instance();
-  MatchData* match = hub ? hub->MatchData() : nullptr;
+  MatchData* match = hub->MatchData();
   if (!match) return;
   PlayButtonPress();
   match->match_style = StyleOf(current);

@@ -111,6 +111,35 @@ void TutorialPanel::ShowOverlay(engine::GameObject* overlay, engine::Animator* a
   SetAnimState(animator, animState);
 }
 
+void TutorialPanel::ShowStep(TutorialStep step) {
+  switch (step) {
+    case TutorialStep::MAIN_HOLD:
+      ShowMainHoldPanel();
+      break;
+    case TutorialStep::MAIN_SHOOT:
+      ShowMainShootPanel();
+      break;
+    case TutorialStep::MAIN_SHIELD:
+      ShowMainShieldPanel();
+      break;
+    case TutorialStep::MAIN_BARS:
+      ShowMainBarsPanel();
+      break;
+    case TutorialStep::MAIN_CHARGE:
+      ShowMainChargePanel();
+      break;
+    case TutorialStep::DODGE:
+      ShowDodgePanel();
+      break;
+    case TutorialStep::MIRROR:
+      ShowMirrorPanel();
+      break;
+    case TutorialStep::CIRCLE:
+      ShowCirclePanel();
+      break;
+  }
+}
+
 void TutorialPanel::ShowDodgePanel() {
   ShowOverlay(stageDodgePanel, stageDodgeAnimator, kAnimSideStage);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/TutorialStep.h"
 #include "game/ui/UIPanel.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class TutorialPanel : public UIPanel {
   void Show(bool show, engine::GameObject* stageDodgePanel);
   void HideAllPanels();
 
+  // The overlay of a step the stages ask for.
+  void ShowStep(TutorialStep step);
   void ShowDodgePanel();
   void ShowMirrorPanel();
   void ShowCirclePanel();

@@ -13,6 +13,7 @@
 #include "game/config/ConfigUI.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/ui/DamageAlert.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
 #include "game/ui/LanguagePanel.h"
@@ -61,10 +62,74 @@ void UILogic::Fields(engine::FieldVisitor& v) {
   v("circleTransition", circleTransition);
 }
 
+namespace {
+
+template <class... Args, class Handler>
+void Listen(GameEvent<Args...>& event, Handler handler, std::vector<std::function<void()>>& undo) {
+  const int token = event.Add(std::move(handler));
+  undo.push_back([&event, token] { event.Remove(token); });
+}
+
+}  // namespace
+
 void UILogic::Awake() {
   if (canvas) canvas->gameObject()->SetActive(true);
   if (fadePanel) fadePanel->SetActive(true);
   if (blackPanel) blackPanel->SetActive(true);
+
+  GameEvents& events = LevelHub::Instance()->events;
+  Listen(
+      events.damageTaken,
+      [this] {
+        if (hudPanel && hudPanel->damageAlert) hudPanel->damageAlert->TakeDamage();
+      },
+      stopListening_);
+  Listen(
+      events.stageOpened,
+      [this] {
+        if (hudPanel) hudPanel->HideLevelText();
+        HideTutorialPanel();
+      },
+      stopListening_);
+  Listen(
+      events.wavesStarted,
+      [this] {
+        if (hudPanel) hudPanel->HideElements();
+      },
+      stopListening_);
+  Listen(
+      events.levelCaptionShown,
+      [this] {
+        if (hudPanel) hudPanel->ShowLevelText();
+      },
+      stopListening_);
+  Listen(
+      events.levelCaptionHidden,
+      [this] {
+        if (hudPanel) hudPanel->HideLevelText();
+      },
+      stopListening_);
+  Listen(
+      events.tutorialShown,
+      [this](TutorialStep step) {
+        if (tutorialPanel) tutorialPanel->ShowStep(step);
+      },
+      stopListening_);
+  Listen(
+      events.tutorialHidden, [this] { HideTutorialPanel(); }, stopListening_);
+  Listen(
+      events.runeOffered, [this] { ShowRunePanel(); }, stopListening_);
+  Listen(
+      events.shopOffered, [this] { ShowShopPanel(); }, stopListening_);
+  Listen(
+      events.runEnded, [this](bool victory) { ShowGameOverPanel(victory); }, stopListening_);
+}
+
+// The hub may have gone first when the whole scene closes; its events went with it.
+void UILogic::OnDestroy() {
+  if (LevelHub::TryInstance())
+    for (auto& stop : stopListening_) stop();
+  stopListening_.clear();
 }
 
 void UILogic::Init() {
@@ -85,7 +150,7 @@ void UILogic::Init() {
 
 void UILogic::InitWrapperSize() {
   LevelHub* hub = LevelHub::Instance();
-  if (!canvas || !cam || !hub || !hub->configUI) return;
+  if (!canvas || !cam || !hub->configUI) return;
   ConfigUI& ui = *hub->configUI;
 
   const glm::vec2 size = canvas->size();
@@ -154,7 +219,7 @@ void UILogic::Update() {
   const bool control = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
   if (control && Input::GetKeyDown(Key::Q) && MainMenuPanel::CanQuit() && !quitting_) {
     quitting_ = true;
-    if (LevelHub* hub = LevelHub::Instance(); hub && hub->levelLogic) hub->levelLogic->ExitGame();
+    if (LevelHub* hub = LevelHub::Instance(); hub->levelLogic) hub->levelLogic->ExitGame();
     return;
   }
   if (Input::GetKeyDown(Key::Escape) && !quitting_) Back();
@@ -219,18 +284,13 @@ void UILogic::HideTutorialPanel() {
 }
 
 bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configUI) return false;
-  const ConfigUI& ui = *hub->configUI;
-  return pos.x < ui.screenOutsideMinX || pos.y < ui.screenOutsideMinY ||
-         pos.x > ui.screenOutsideMaxX || pos.y > ui.screenOutsideMaxY;
+  const LevelHub* hub = LevelHub::Instance();
+  return hub->configUI && hub->configUI->IsOutsideScreen(pos);
 }
 
 bool UILogic::IsOutsideSafeArea(glm::vec3 pos) const {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub || !hub->configUI) return false;
-  const ConfigUI& ui = *hub->configUI;
-  return pos.x < 0.0f || pos.y < 0.0f || pos.x > ui.screenWidth || pos.y > ui.screenHeight;
+  const LevelHub* hub = LevelHub::Instance();
+  return hub->configUI && hub->configUI->IsOutsideSafeArea(pos);
 }
 
 }  // namespace game

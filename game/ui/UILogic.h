@@ -2,6 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -55,8 +58,9 @@ class UILogic : public engine::Component {
   engine::GameObject* circleTransition = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;
-  // The covers that hide the scene while it starts.
+  // The covers that hide the scene while it starts; listens to the gameplay events.
   void Awake() override;
+  void OnDestroy() override;
   // Fits again whenever the screen or its safe area changes; Escape goes back (Back) and
   // Ctrl+Q quits where a program can quit.
   void Update() override;
@@ -92,6 +96,8 @@ class UILogic : public engine::Component {
   glm::ivec2 fittedScreen_{0};
   engine::Rect fittedSafeArea_;
   bool quitting_ = false;
+  // Undoes each listener added in Awake.
+  std::vector<std::function<void()>> stopListening_;
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@ void UIPanel::OnClick(engine::GameObject* button, std::function<void()> action) 
 
 void UIPanel::PlayButtonPress() {
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
+  if (hub->configAudio && base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
 }
 

@@ -126,7 +126,7 @@ TEST_F(MotionUtilitiesTest, CameraExtents) {
   EXPECT_EQ(BaseUtility::GetCameraWorldHalfSize(camera), glm::vec2(4.0f, 8.0f));
   EXPECT_FLOAT_EQ(BaseUtility::GetCameraWorldLeft(camera), -2.0f);
   EXPECT_FLOAT_EQ(BaseUtility::GetCameraWorldRight(camera), 6.0f);
-  EXPECT_FLOAT_EQ(BaseUtility::GetCameralWorldBottom(camera), -5.0f);
+  EXPECT_FLOAT_EQ(BaseUtility::GetCameraWorldBottom(camera), -5.0f);
   EXPECT_FLOAT_EQ(BaseUtility::GetCameraWorldTop(camera), 11.0f);
 
   camera->orthographic = false;

@@ -27,7 +27,8 @@ engine::Engine& SharedEngine() {
   game::RegisterComponents(engine->registry());
   engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
   const std::vector<uint8_t> white = {255, 255, 255, 255};
-  std::filesystem::path sprites = std::filesystem::path(VELMARIC_SOURCE_ROOT) / "assets" / "sprites";
+  std::filesystem::path sprites =
+      std::filesystem::path(VELMARIC_SOURCE_ROOT) / "assets" / "sprites";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
     if (entry.path().extension() != ".svg") continue;
     assets->AddImage(

@@ -85,8 +85,8 @@ class KindFixture : public GameFixture {
     }
     hub = MakeHub(config);
     ui = std::make_shared<game::ConfigUI>();
-    ui->screenWidth = 10.8f;
-    ui->screenHeight = 19.2f;
+    ui->screenWidth = ui->screenOutsideMaxX = 10.8f;
+    ui->screenHeight = ui->screenOutsideMaxY = 19.2f;
     hub->configUI.Set(ui, "test");
 
     engine::GameObject* logicObject = scene().CreateGameObject("Logic", nullptr, false);

@@ -49,8 +49,10 @@ class CircleStageTest : public LevelFixture {
     SaveRecord([](game::GlobalData& g) {
       game::TutorialData& t = g.tutorialData;
       for (bool game::TutorialData::*flag :
-           {&game::TutorialData::stageMainHoldCompleted, &game::TutorialData::stageMainShootCompleted,
-            &game::TutorialData::stageMainShieldCompleted, &game::TutorialData::stageMainBarsCompleted,
+           {&game::TutorialData::stageMainHoldCompleted,
+            &game::TutorialData::stageMainShootCompleted,
+            &game::TutorialData::stageMainShieldCompleted,
+            &game::TutorialData::stageMainBarsCompleted,
             &game::TutorialData::stageMainChargeCompleted, &game::TutorialData::stageDodgeCompleted,
             &game::TutorialData::stageMirrorCompleted, &game::TutorialData::stageCircleCompleted,
             &game::TutorialData::firstLevelCompleted})
@@ -113,7 +115,8 @@ TEST_F(CircleStageTest, HoldsTurnTheContainerAndTheBackgroundAndBothButtonsCance
     stage->ReleaseRight();
     EXPECT_NEAR(stage->stageAngle - before, c.sign * 6.0f * perFrame, 1e-3f);
     EXPECT_NEAR(stage->container->transform().localEulerAngles().z, stage->stageAngle, 1e-4f);
-    EXPECT_NEAR(stage->rotateBackground->transform().localEulerAngles().z, stage->stageAngle, 1e-4f);
+    EXPECT_NEAR(stage->rotateBackground->transform().localEulerAngles().z, stage->stageAngle,
+                1e-4f);
   }
   // The next visit starts square.
   stage->CleanStage();
@@ -124,7 +127,8 @@ TEST_F(CircleStageTest, HoldsTurnTheContainerAndTheBackgroundAndBothButtonsCance
 
 // --- The barrel ----------------------------------------------------------------------------
 
-TEST_F(CircleStageTest, TheFirstPatternTurnsTheBarrelUpAndEveryLaterOneReversesItAcrossVisitsAndRuns) {
+TEST_F(CircleStageTest,
+       TheFirstPatternTurnsTheBarrelUpAndEveryLaterOneReversesItAcrossVisitsAndRuns) {
   EXPECT_FALSE(stage->spinLeft);
   // The real waves: until the first pattern the barrel stands still, then it turns upward.
   StartCircle(true);
@@ -184,8 +188,8 @@ TEST_F(CircleStageTest, EitherEveryObstacleOfARingBringsACoinOrNoneDoes) {
     int frequency, spawned;
     bool coins;
   };
-  const Case cases[] = {{2, 0, true},  {2, 1, false}, {2, 4, true},  {3, 3, true},
-                        {3, 4, false}, {0, 0, true},  {0, 1, false}, {0, 6, false},
+  const Case cases[] = {{2, 0, true},  {2, 1, false}, {2, 4, true},   {3, 3, true},
+                        {3, 4, false}, {0, 0, true},  {0, 1, false},  {0, 6, false},
                         {1, 5, true},  {-1, 5, true}, {-2, 3, false}, {-2, 4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frequency) + " " + std::to_string(c.spawned));
@@ -256,7 +260,8 @@ TEST_F(CircleStageTest, ObstaclesFlyOutSpinTurnWithTheContainerAndLeaveAScreenHe
   for (game::EnemyBase* e : ring) {
     auto* o = static_cast<CircleEnemy*>(e);
     const float theta = (stage->stageAngle + o->angle) * 0.017453292f;
-    const glm::vec2 expected = Centre() + o->Distance() * glm::vec2(std::cos(theta), std::sin(theta));
+    const glm::vec2 expected =
+        Centre() + o->Distance() * glm::vec2(std::cos(theta), std::sin(theta));
     EXPECT_NEAR(glm::distance(glm::vec2(o->transform()->position()), expected), 0.0f, 1e-3f);
   }
 
@@ -315,7 +320,8 @@ TEST_F(CircleStageTest, TheShipBreaksThePieceItTouchesAndPaysForItAndTakesTheCoi
     EXPECT_FALSE(hit->gameObject()->activeSelf());
     EXPECT_EQ(hit->pieces[0]->health, 0);
     EXPECT_LT(hit->Distance(), hub->configUI->screenHeight);  // broken, not flown off
-    EXPECT_EQ(std::count(data(stage).activeEnemies.begin(), data(stage).activeEnemies.end(), hit), 0);
+    EXPECT_EQ(std::count(data(stage).activeEnemies.begin(), data(stage).activeEnemies.end(), hit),
+              0);
     EXPECT_FLOAT_EQ(match().ship_coins, c.coinsAfter);
   }
 

@@ -34,11 +34,12 @@ class StartUpTest : public LevelFixture, public ::testing::WithParamInterface<St
 
 TEST_P(StartUpTest, TakesTheBranchTheRecordAndTheDeviceCallFor) {
   const StartCase& c = GetParam();
-  if (c.haveSavedRecord) SaveRecord([&](game::GlobalData& g) {
-    g.currentLanguage = game::TextLanguage::PT;
-    g.tutorialData.stageMainBarsCompleted = c.savedBarsCompleted;
-    g.tutorialData.stageMainHoldCompleted = true;
-  });
+  if (c.haveSavedRecord)
+    SaveRecord([&](game::GlobalData& g) {
+      g.currentLanguage = game::TextLanguage::PT;
+      g.tutorialData.stageMainBarsCompleted = c.savedBarsCompleted;
+      g.tutorialData.stageMainHoldCompleted = true;
+    });
   LoadLevel(c.deviceLanguage);
   EXPECT_FALSE(logic->gameInitialized);
   Step(kStartUpFrames);
@@ -59,7 +60,8 @@ TEST_P(StartUpTest, TakesTheBranchTheRecordAndTheDeviceCallFor) {
   }
   // The record is saved by the start-up, in the device's language on a first start.
   ASSERT_TRUE(engine::Preferences::HasKey(game::GlobalData::kPreferenceKey));
-  auto parsed = game::GlobalData::Parse(engine::Preferences::GetString(game::GlobalData::kPreferenceKey), 5);
+  auto parsed =
+      game::GlobalData::Parse(engine::Preferences::GetString(game::GlobalData::kPreferenceKey), 5);
   ASSERT_TRUE(parsed.has_value());
   if (std::string(c.deviceLanguage) == "es") {
     EXPECT_EQ(parsed->currentLanguage, game::TextLanguage::ES);
@@ -127,9 +129,12 @@ TEST_F(LevelLogicTest, ANewRunTakesTheSelectedShipsUpgradesAndTheBalanceFactors)
   const game::ShipsParams& ship = config.shipParams[1];
   EXPECT_EQ(match().ship_maxHealth, ship.startHealth);
   EXPECT_FLOAT_EQ(match().ship_maxAmmo, config.upgradeParams.maxAmmo_percent * ship.startAmmo);
-  EXPECT_FLOAT_EQ(match().ship_maxShield, config.upgradeParams.maxShield_percent * ship.startShield);
-  EXPECT_FLOAT_EQ(match().ship_ammoRechargeRate, config.mainParams.ammoRechargeRate * match().ship_maxAmmo);
-  EXPECT_FLOAT_EQ(match().ship_shieldRechargeRate, config.mainParams.shieldRechargeRate * match().ship_maxShield);
+  EXPECT_FLOAT_EQ(match().ship_maxShield,
+                  config.upgradeParams.maxShield_percent * ship.startShield);
+  EXPECT_FLOAT_EQ(match().ship_ammoRechargeRate,
+                  config.mainParams.ammoRechargeRate * match().ship_maxAmmo);
+  EXPECT_FLOAT_EQ(match().ship_shieldRechargeRate,
+                  config.mainParams.shieldRechargeRate * match().ship_maxShield);
   EXPECT_FLOAT_EQ(match().match_speedFactor, config.game_startSpeedFactor);
   // The run gets a copy of the saved tutorial progress, not the saved object itself.
   EXPECT_NE(match().tutorialData.get(), &logic->globalData->tutorialData);
@@ -162,8 +167,10 @@ TEST_F(LevelLogicTest, TheTutorialRunPlaysCircleDodgeMirrorThenDealsEachSideStag
     dealt.push_back(logic->currentStage->stageType);
   }
   for (size_t deal = 0; deal < dealt.size(); deal += 3) {
-    std::set<StageType> kinds(dealt.begin() + static_cast<long>(deal), dealt.begin() + static_cast<long>(deal) + 3);
-    EXPECT_EQ(kinds, (std::set<StageType>{StageType::DODGE, StageType::MIRROR, StageType::CIRCLE})) << "deal at " << deal;
+    std::set<StageType> kinds(dealt.begin() + static_cast<long>(deal),
+                              dealt.begin() + static_cast<long>(deal) + 3);
+    EXPECT_EQ(kinds, (std::set<StageType>{StageType::DODGE, StageType::MIRROR, StageType::CIRCLE}))
+        << "deal at " << deal;
     EXPECT_EQ(kinds.count(StageType::MAIN), 0u);
   }
   // No side stage twice in a row, not even across two deals.
@@ -199,7 +206,8 @@ TEST_F(LevelLogicTest, TheLastSublevelOpensTheNextLevelAndClearsOnlyTheGroupCoun
   }
   EXPECT_TRUE(match().tutorialData->firstLevelCompleted);
   EXPECT_TRUE(logic->globalData->tutorialData.firstLevelCompleted);
-  auto saved = game::GlobalData::Parse(engine::Preferences::GetString(game::GlobalData::kPreferenceKey), 5);
+  auto saved =
+      game::GlobalData::Parse(engine::Preferences::GetString(game::GlobalData::kPreferenceKey), 5);
   ASSERT_TRUE(saved.has_value());
   EXPECT_TRUE(saved->tutorialData.firstLevelCompleted);
 }

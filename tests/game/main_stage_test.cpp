@@ -292,7 +292,7 @@ TEST_F(MainStageTest, TheExtraShieldTakesOneCountedHitAndComesBackAfterItsCooldo
   EXPECT_FLOAT_EQ(stage->extraShieldCooldown, runes.extraShield_cooldown);
   EXPECT_FLOAT_EQ(match().match_invincibleTime, hub->configLevel->game_invincibleTime);
   EXPECT_TRUE(ship->simpleEffect->onEffect);
-  EXPECT_EQ(flying().size(), before + static_cast<size_t>(runes.spanwBullets_bulletCount));
+  EXPECT_EQ(flying().size(), before + static_cast<size_t>(runes.spawnBullets_bulletCount));
   Step(1);
   EXPECT_FALSE(ship->extraShield->activeSelf());
 
@@ -367,7 +367,7 @@ TEST_F(MainStageTest, ACountedHitFlashesAndStartsInvulnerabilityTheLastPointEnds
 }
 
 TEST_F(MainStageTest, DamageBulletsFanOverTheUpperHalfFromTheRightNeverStraightLeft) {
-  const int n = hub->configLevel->runeParams.spanwBullets_bulletCount;
+  const int n = hub->configLevel->runeParams.spawnBullets_bulletCount;
   ASSERT_GT(n, 1);
   match().rune_spawnBullets = true;
   hub->bulletsLogic->PoolActiveBullets();
@@ -509,8 +509,9 @@ TEST_F(MainStageTest, EnemyFireHitsTheShipUnlessTheShieldIsUp) {
     if (c.shield) stage->PressLeft();
     Step(1);
     const glm::vec3 at = ship->transform()->position();
-    game::MainBullet* shot = hub->bulletsLogic->Shoot(glm::vec2(at.x, at.y + 6.0f), glm::vec2(0.0f, -1.0f),
-                                                      nullptr, MainBulletType::ENEMY_BULLET, false);
+    game::MainBullet* shot =
+        hub->bulletsLogic->Shoot(glm::vec2(at.x, at.y + 6.0f), glm::vec2(0.0f, -1.0f), nullptr,
+                                 MainBulletType::ENEMY_BULLET, false);
     ASSERT_NE(shot, nullptr);
     for (int i = 0; i < 120 && shot->gameObject()->activeSelf(); ++i) Step(1);
     EXPECT_FALSE(shot->gameObject()->activeSelf());

@@ -33,7 +33,8 @@ class StageTest : public LevelFixture {
     game::TutorialData& t = *match().tutorialData;
     for (bool game::TutorialData::*flag :
          {&game::TutorialData::stageMainHoldCompleted, &game::TutorialData::stageMainShootCompleted,
-          &game::TutorialData::stageMainShieldCompleted, &game::TutorialData::stageMainBarsCompleted,
+          &game::TutorialData::stageMainShieldCompleted,
+          &game::TutorialData::stageMainBarsCompleted,
           &game::TutorialData::stageMainChargeCompleted, &game::TutorialData::stageDodgeCompleted,
           &game::TutorialData::stageMirrorCompleted, &game::TutorialData::stageCircleCompleted})
       t.*flag = true;
@@ -179,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ForcedEndCase{"BossInStandardWins", StyleType::STANDARD, true, true},
                       ForcedEndCase{"BossInInfiniteGoesOn", StyleType::INFINITE, true, false},
                       ForcedEndCase{"RuneGoesOn", StyleType::STANDARD, false, false}),
-    [](const ::testing::TestParamInfo<ForcedEndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ForcedEndCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(StageTest, AOneDimensionRunGoesFromMainStageToMainStage) {
   StartLevel("en");

@@ -35,7 +35,8 @@ class TutorialTest : public LevelFixture {
   TutorialData& saved() { return logic->globalData->tutorialData; }
   // The saved record as it stands in the preference store.
   nlohmann::json StoredTutorial() {
-    return nlohmann::json::parse(engine::Preferences::GetString(game::GlobalData::kPreferenceKey, "{}"))
+    return nlohmann::json::parse(
+               engine::Preferences::GetString(game::GlobalData::kPreferenceKey, "{}"))
         .value("tutorialData", nlohmann::json::object());
   }
 
@@ -113,9 +114,9 @@ TEST_F(TutorialTest, TheFirstMainSublevelPlaysItsStepsInOrderAndSavesEachFlag) {
   EXPECT_FALSE(run().stageMainChargeCompleted);
   EXPECT_FALSE(saved().stageMainChargeCompleted);
   StepSeconds(3.0);  // on to the waves, with no overlay left up
-  for (engine::GameObject* o : {panel()->stageMainHoldPanel, panel()->stageMainShootPanel,
-                                panel()->stageMainShieldPanel, panel()->stageMainBarsPanel,
-                                panel()->stageMainChargePanel})
+  for (engine::GameObject* o :
+       {panel()->stageMainHoldPanel, panel()->stageMainShootPanel, panel()->stageMainShieldPanel,
+        panel()->stageMainBarsPanel, panel()->stageMainChargePanel})
     EXPECT_FALSE(o->activeSelf()) << o->name;
 }
 
@@ -146,7 +147,8 @@ struct SideCase {
   engine::Animator* game::TutorialPanel::*animator;
 };
 
-class SideStageTutorialTest : public TutorialTest, public ::testing::WithParamInterface<SideCase> {};
+class SideStageTutorialTest : public TutorialTest,
+                              public ::testing::WithParamInterface<SideCase> {};
 
 // One button alone never ends a side-stage tutorial, however long; the other one, pressed at
 // any time since the stage started (its first half second included), does.
@@ -192,7 +194,8 @@ TEST_P(SideStageTutorialTest, EndsOnlyOnceBothButtonsHaveBeenUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, SideStageTutorialTest,
     ::testing::Values(SideCase{"Dodge", StageType::DODGE, &TutorialData::stageDodgeCompleted,
-                               &game::TutorialPanel::stageDodgePanel, &game::TutorialPanel::stageDodgeAnimator},
+                               &game::TutorialPanel::stageDodgePanel,
+                               &game::TutorialPanel::stageDodgeAnimator},
                       SideCase{"Mirror", StageType::MIRROR, &TutorialData::stageMirrorCompleted,
                                &game::TutorialPanel::stageMirrorPanel,
                                &game::TutorialPanel::stageMirrorAnimator},
@@ -284,15 +287,19 @@ TEST_F(TutorialTest, EachShowBringsItsOverlayInWithItsAnimState) {
     int animState;
   };
   const std::vector<Case> cases = {
-      {"Hold", &game::TutorialPanel::ShowMainHoldPanel, p->stageMainHoldPanel, p->stageMainHoldAnimator, 0},
+      {"Hold", &game::TutorialPanel::ShowMainHoldPanel, p->stageMainHoldPanel,
+       p->stageMainHoldAnimator, 0},
       {"Shield", &game::TutorialPanel::ShowMainShieldPanel, p->stageMainShieldPanel,
        p->stageMainShieldAnimator, 1},
       {"Charge", &game::TutorialPanel::ShowMainChargePanel, p->stageMainChargePanel,
        p->stageMainChargeAnimator, 3},
-      {"Shoot", &game::TutorialPanel::ShowMainShootPanel, p->stageMainShootPanel, p->stageMainShootAnimator, 4},
+      {"Shoot", &game::TutorialPanel::ShowMainShootPanel, p->stageMainShootPanel,
+       p->stageMainShootAnimator, 4},
       {"Dodge", &game::TutorialPanel::ShowDodgePanel, p->stageDodgePanel, p->stageDodgeAnimator, 5},
-      {"Mirror", &game::TutorialPanel::ShowMirrorPanel, p->stageMirrorPanel, p->stageMirrorAnimator, 5},
-      {"Circle", &game::TutorialPanel::ShowCirclePanel, p->stageCirclePanel, p->stageCircleAnimator, 5},
+      {"Mirror", &game::TutorialPanel::ShowMirrorPanel, p->stageMirrorPanel, p->stageMirrorAnimator,
+       5},
+      {"Circle", &game::TutorialPanel::ShowCirclePanel, p->stageCirclePanel, p->stageCircleAnimator,
+       5},
       {"Bars", &game::TutorialPanel::ShowMainBarsPanel, p->stageMainBarsPanel, nullptr, 0},
   };
   for (const Case& c : cases) {

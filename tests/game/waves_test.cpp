@@ -234,7 +234,7 @@ TEST_F(WavesTest, AGroupsEnemiesAreDueAtWPlusBTimesIAndServedAsPatternTimePasses
     EXPECT_FLOAT_EQ(queue[i].time, due[i]);
     EXPECT_EQ(queue[i].enemyBase, list.enemies[i < 3 ? SCOUT : LIGHT]);
     EXPECT_EQ(queue[i].path, i < 3 ? &list.paths[0] : nullptr);
-    EXPECT_FALSE(queue[i].infinteLoop);
+    EXPECT_FALSE(queue[i].infiniteLoop);
     EXPECT_FALSE(queue[i].isPersistent);
     EXPECT_EQ(queue[i].value, 4);
   }
@@ -443,7 +443,7 @@ TEST_P(RuneFilterTest, TheRuneIsQueuedFirstAndServedWithTheFirstFillPattern) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].enemyBase->gameObject()->name, FilterTemplate(static_cast<int>(c.rune)));
   EXPECT_TRUE(queue[0].isPersistent);
-  EXPECT_FALSE(queue[0].infinteLoop);
+  EXPECT_FALSE(queue[0].infiniteLoop);
   EXPECT_EQ(queue[0].value, 0);
   EXPECT_FLOAT_EQ(queue[0].time, 0.5f);
   EXPECT_EQ(queue[0].path, &stage->enemyPatterns->paths[0]);

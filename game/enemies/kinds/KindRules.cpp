@@ -18,13 +18,13 @@ bool GamePaused() { return LevelLogic::IsPaused(); }
 
 const MainParams* Params() {
   const LevelHub* hub = LevelHub::Instance();
-  return hub && hub->configLevel ? &hub->configLevel->mainParams : nullptr;
+  return hub->configLevel ? &hub->configLevel->mainParams : nullptr;
 }
 
 void Fire(glm::vec2 from, glm::vec2 dir, engine::GameObject* shooter, MainBulletType type,
           bool playSound) {
   const LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->bulletsLogic) hub->bulletsLogic->Shoot(from, dir, shooter, type, playSound);
+  if (hub->bulletsLogic) hub->bulletsLogic->Shoot(from, dir, shooter, type, playSound);
 }
 
 bool FriendlyOnlyHit(EnemyBase& enemy, int damage, EnemyPiece* contact,

@@ -30,9 +30,9 @@ engine::Routine MainEnemy_Charger::ShootBullets() {
   if (moving) co_return;
 
   LevelHub* hub = LevelHub::Instance();
-  if (hub && hub->configAudio && base::SoundManager::Instance())
+  if (hub->configAudio && base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&hub->configAudio->enemyLaserCharged);
-  if (hub && hub->particlesLogic && hub->configParticles)
+  if (hub->particlesLogic && hub->configParticles)
     hub->particlesLogic->ShowParticles(hub->configParticles->enemyLaserCharged, BarrelPosition(),
                                        color1, color2);
   co_await engine::Wait(0.5f);

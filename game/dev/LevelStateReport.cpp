@@ -1,4 +1,4 @@
-#include "game/flow/LevelStateReport.h"
+#include "game/dev/LevelStateReport.h"
 
 #include "engine/core/Objects.h"
 #include "engine/data/DataError.h"
@@ -136,7 +136,7 @@ void LevelStateReport::Dump(nlohmann::ordered_json& out) {
                             ? nlohmann::ordered_json(StageName(logic->currentStage->stageType))
                             : nlohmann::ordered_json(nullptr);
   out["stageStarted"] = logic->currentStage && logic->currentStage->stageStarted();
-  out["panelsShown"] = Panels(hub ? hub->uiLogic : nullptr);
+  out["panelsShown"] = Panels(hub->uiLogic);
   out["matchData"] =
       logic->matchData ? MatchDataJson(*logic->matchData) : nlohmann::ordered_json(nullptr);
   out["globalData"] =
