@@ -1,8 +1,17 @@
 #include "game/config/ConfigText.h"
 
+#include "engine/data/DataError.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/config/ConfigLoader.h"
 
 namespace game {
+
+const std::string& ConfigText::Required(const TextRef& field, const char* key) {
+  if (!field)
+    throw engine::DataError(ConfigLoader::PathOf("text"), std::string("/") + key,
+                            "expected the name of a text");
+  return field->GetText();
+}
 
 void ConfigText::Fields(engine::FieldVisitor& v) {
   v("GameOver_Defeat_Title_Label", GameOver_Defeat_Title_Label);
@@ -16,6 +25,9 @@ void ConfigText::Fields(engine::FieldVisitor& v) {
   v("Shop_healHealth_Label", Shop_healHealth_Label);
   v("Shop_maxHealth_Label", Shop_maxHealth_Label);
   v("Level_Label", Level_Label);
+  v("GameOver_NewStyle_Label", GameOver_NewStyle_Label);
+  v("Select_LockedLevel_Label", Select_LockedLevel_Label);
+  v("Select_LockedVictory_Label", Select_LockedVictory_Label);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/flow/TextTranslation.h"
 
 namespace engine {
@@ -22,6 +24,16 @@ class ConfigText {
   TextRef Shop_healHealth_Label;
   TextRef Shop_maxHealth_Label;
   TextRef Level_Label;
+  // "$1" is the style's name.
+  TextRef GameOver_NewStyle_Label;
+  // What a locked ship or style needs: "$1" is the experience level; the infinite style opens
+  // with the first victory instead.
+  TextRef Select_LockedLevel_Label;
+  TextRef Select_LockedVictory_Label;
+
+  // The text a field names, in the current language. A field naming no text is a broken
+  // text configuration: a DataError naming data/config/text.json and the key.
+  static const std::string& Required(const TextRef& field, const char* key);
 
   void Fields(engine::FieldVisitor& v);
 };

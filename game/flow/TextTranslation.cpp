@@ -21,6 +21,20 @@ void TextTranslation::Fields(engine::FieldVisitor& v) {
   v("ch", ch);
 }
 
+std::string FillPlaceholder(const std::string& text, const std::string& value) {
+  static const std::string kPlaceholder = "$1";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(kPlaceholder); at != std::string::npos;
+       at = text.find(kPlaceholder, from)) {
+    out.append(text, from, at - from);
+    out += value;
+    from = at + kPlaceholder.size();
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
 const std::string& TextTranslation::GetText() const {
   LevelHub* hub = LevelHub::Instance();
   TextLanguage language = hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;

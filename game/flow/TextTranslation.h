@@ -51,4 +51,7 @@ namespace game {
 
 using TextRef = engine::AssetRef<TextTranslation>;
 
+// The text with every "$1" replaced by the value.
+std::string FillPlaceholder(const std::string& text, const std::string& value);
+
 }  // namespace game

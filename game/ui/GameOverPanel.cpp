@@ -113,6 +113,7 @@ void GameOverPanel::Fields(engine::FieldVisitor& v) {
   v("stylePanel", stylePanel);
   v("styleVisual", styleVisual);
   v("descriptionText", descriptionText);
+  v("styleTitleText", styleTitleText);
   v("medalPanel", medalPanel);
   v("scorePanel", scorePanel);
   v("tryShipButton", tryShipButton);
@@ -323,24 +324,29 @@ void GameOverPanel::ShowStylePanel(StyleType style) {
   const StyleParams& p = Hub().configLevel->styleParams;
   const engine::SpriteRef* icon = nullptr;
   const TextRef* description = nullptr;
+  const TextRef* name = nullptr;
   switch (style) {
     case StyleType::STANDARD:
       break;
     case StyleType::LASER:
       icon = &p.laser_icon;
       description = &p.laser_description;
+      name = &p.laser_name;
       break;
     case StyleType::ONEDIMENSION:
       icon = &p.oneDimension_icon;
       description = &p.oneDimension_description;
+      name = &p.oneDimension_name;
       break;
     case StyleType::PATIENT:
       icon = &p.patient_icon;
       description = &p.patient_description;
+      name = &p.patient_name;
       break;
     case StyleType::INFINITE:
       icon = &p.infinite_icon;
       description = &p.infinite_description;
+      name = &p.infinite_name;
       break;
   }
   if (icon && styleVisual) {
@@ -350,6 +356,10 @@ void GameOverPanel::ShowStylePanel(StyleType style) {
   }
   if (description && descriptionText)
     descriptionText->text = *description ? (*description)->GetText() : "";
+  if (name && styleTitleText)
+    styleTitleText->text =
+        FillPlaceholder(Label(&ConfigText::GameOver_NewStyle_Label, "GameOver_NewStyle_Label"),
+                        *name ? (*name)->GetText() : std::string());
   BringIn(stylePanel);
 }
 

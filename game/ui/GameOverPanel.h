@@ -52,6 +52,8 @@ class GameOverPanel : public UIPanel {
   engine::GameObject* stylePanel = nullptr;
   engine::Image* styleVisual = nullptr;
   engine::Text* descriptionText = nullptr;
+  // The style popup's title, which names the style unlocked.
+  engine::Text* styleTitleText = nullptr;
   engine::GameObject* medalPanel = nullptr;
   engine::GameObject* scorePanel = nullptr;
   // The popups' buttons, bound in Awake.

@@ -70,6 +70,16 @@ void HUDPanel::Fields(engine::FieldVisitor& v) {
   v("leftButton", leftButton);
   v("rightButton", rightButton);
   v("levelText", levelText);
+  v("leftIcon", leftIcon);
+  v("rightIcon", rightIcon);
+  v("mainLeftIcon", mainLeftIcon);
+  v("mainRightIcon", mainRightIcon);
+  v("dodgeLeftIcon", dodgeLeftIcon);
+  v("dodgeRightIcon", dodgeRightIcon);
+  v("mirrorLeftIcon", mirrorLeftIcon);
+  v("mirrorRightIcon", mirrorRightIcon);
+  v("circleLeftIcon", circleLeftIcon);
+  v("circleRightIcon", circleRightIcon);
   v("shipHealthSeparators", shipHealthSeparators);
   v("damageAlert", damageAlert);
   v("shopCoinCounter", shopCoinCounter);
@@ -165,6 +175,9 @@ void HUDPanel::UpdateAmmo(float percent) {
 void HUDPanel::HideElements() {
   LevelHub* hub = LevelHub::Instance();
   StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  // The marks change as soon as the stage is switched to, so its lesson and its wait already
+  // show the right ones.
+  if (stage) ShowStageIcons(stage->stageType);
   if (!stage || !stage->stageStarted()) {
     for (engine::GameObject* element :
          {shipHealthPanel, shipAmmoPanel, shipShieldPanel, pauseButton, coinCounterPanel})
@@ -183,6 +196,25 @@ void HUDPanel::HideElements() {
   }
   BringIn(pauseButton);
   if (shieldDone) BringIn(coinCounterPanel);
+}
+
+const engine::SpriteRef& HUDPanel::IconFor(StageType stage, bool left) const {
+  switch (stage) {
+    case StageType::DODGE:
+      return left ? dodgeLeftIcon : dodgeRightIcon;
+    case StageType::MIRROR:
+      return left ? mirrorLeftIcon : mirrorRightIcon;
+    case StageType::CIRCLE:
+      return left ? circleLeftIcon : circleRightIcon;
+    case StageType::MAIN:
+      break;
+  }
+  return left ? mainLeftIcon : mainRightIcon;
+}
+
+void HUDPanel::ShowStageIcons(StageType stage) {
+  if (leftIcon) leftIcon->sprite = IconFor(stage, true);
+  if (rightIcon) rightIcon->sprite = IconFor(stage, false);
 }
 
 std::string HUDPanel::FormatLevelText(const std::string& label, int level, int subLevel) {

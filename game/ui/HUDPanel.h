@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/Sprite.h"
+#include "game/config/StageType.h"
 #include "game/ui/UIPanel.h"
 
 namespace base {
@@ -40,6 +42,15 @@ class HUDPanel : public UIPanel {
   engine::GameObject* leftButton = nullptr;
   engine::GameObject* rightButton = nullptr;
   engine::Text* levelText = nullptr;
+  // The marks on the two on-screen buttons, and what they show on each stage: the buttons do
+  // something else on every stage (shield and fire, lane changes, drawing the pair together
+  // and spreading it, turning).
+  engine::Image* leftIcon = nullptr;
+  engine::Image* rightIcon = nullptr;
+  engine::SpriteRef mainLeftIcon, mainRightIcon;
+  engine::SpriteRef dodgeLeftIcon, dodgeRightIcon;
+  engine::SpriteRef mirrorLeftIcon, mirrorRightIcon;
+  engine::SpriteRef circleLeftIcon, circleRightIcon;
   ShipHealthSeparators* shipHealthSeparators = nullptr;
   DamageAlert* damageAlert = nullptr;
   // The shop's coin counter, handed over by the shop when it first opens; until then the coins
@@ -65,9 +76,12 @@ class HUDPanel : public UIPanel {
   void UpdateHealth(float percent);
   void UpdateEnergy(float percent);
   void UpdateAmmo(float percent);
-  // Brings the bars, the pause button and the coins in line with the current stage and the
-  // run's tutorial progress.
+  // Brings the bars, the pause button, the coins and the buttons' marks in line with the
+  // current stage and the run's tutorial progress. Runs at every stage switch.
   void HideElements();
+  // Puts the stage's marks on the two buttons.
+  void ShowStageIcons(StageType stage);
+  const engine::SpriteRef& IconFor(StageType stage, bool left) const;
 
   void ShowLevelText();
   void HideLevelText();

@@ -10,8 +10,10 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/ConfigText.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
@@ -55,6 +57,7 @@ void ShipPanel::Fields(engine::FieldVisitor& v) {
   v("current", current);
   v("max", max);
   v("backButton", backButton);
+  v("lockedText", lockedText);
 }
 
 void ShipPanel::Awake() {
@@ -110,6 +113,7 @@ void ShipPanel::RefreshData() {
   }
   if (visual) visual->sprite = ship->icon;
   base::BaseUtility::SetActive(selectButton, true);
+  base::BaseUtility::SetActive(lockedText ? lockedText->gameObject() : nullptr, false);
   if (backImage) backImage->color = ship->backColor;
 
   const UpgradeParams& limits = hub->configLevel->upgradeParams;
@@ -121,9 +125,20 @@ void ShipPanel::RefreshData() {
   Enter(visual ? visual->gameObject() : nullptr);
 }
 
+std::string ShipPanel::LockedLabel(const ShipsParams& ship) {
+  const ConfigText* texts = LevelHub::Instance()->configText.get();
+  return FillPlaceholder(
+      ConfigText::Required(texts->Select_LockedLevel_Label, "Select_LockedLevel_Label"),
+      std::to_string(ship.expLevelNeeded));
+}
+
 void ShipPanel::ShowLocked() {
-  if (const ShipsParams* ship = CurrentShip(); ship && backImage)
-    backImage->color = ship->backColor;
+  const ShipsParams* ship = CurrentShip();
+  if (ship && backImage) backImage->color = ship->backColor;
+  if (lockedText) {
+    lockedText->text = ship ? LockedLabel(*ship) : std::string();
+    Enter(lockedText->gameObject());
+  }
   if (visual) visual->sprite = lockedSprite;
   base::BaseUtility::SetActive(selectButton, false);
   base::BaseUtility::SetActive(statsPanel, false);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/Sprite.h"
 #include "game/ui/UIPanel.h"
 
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -30,6 +33,8 @@ class ShipPanel : public UIPanel {
   int current = 0;                           // ship on show
   int max = 5;                               // ships there are, counted again at every opening
   engine::GameObject* backButton = nullptr;  // calls GoBack
+  // On a locked ship, in place of the stats: what unlocks it.
+  engine::Text* lockedText = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;
   // Binds the four buttons.
@@ -51,6 +56,8 @@ class ShipPanel : public UIPanel {
   // A bar's width for a start value against the upgrade limit: 0..1, full when there is no
   // limit.
   static float StatScale(int start, int limit);
+  // "Reach experience level N" for the ship, in the current language.
+  static std::string LockedLabel(const ShipsParams& ship);
 
  private:
   const ShipsParams* CurrentShip() const;

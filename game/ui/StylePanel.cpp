@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/ConfigText.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
@@ -157,9 +158,34 @@ void StylePanel::RefreshData() {
   Enter(descriptionText ? descriptionText->gameObject() : nullptr);
 }
 
+std::string StylePanel::LockedLabel(int entry, const StyleParams& params) {
+  const ConfigText* texts = LevelHub::Instance()->configText.get();
+  int level = 0;
+  switch (entry) {
+    case 2:
+      level = params.laser_expLevelNeeded;
+      break;
+    case 3:
+      level = params.oneDimension_expLevelNeeded;
+      break;
+    case 4:
+      level = params.patient_expLevelNeeded;
+      break;
+    case 5:
+      return ConfigText::Required(texts->Select_LockedVictory_Label, "Select_LockedVictory_Label");
+    default:
+      return std::string();
+  }
+  return FillPlaceholder(
+      ConfigText::Required(texts->Select_LockedLevel_Label, "Select_LockedLevel_Label"),
+      std::to_string(level));
+}
+
 void StylePanel::ShowLocked() {
   if (visual) visual->sprite = lockedSprite;
-  if (descriptionText) descriptionText->text.clear();
+  if (descriptionText) {
+    descriptionText->text = LockedLabel(current, LevelHub::Instance()->configLevel->styleParams);
+  }
   base::BaseUtility::SetActive(selectButton, false);
 }
 

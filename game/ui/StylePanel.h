@@ -53,6 +53,9 @@ class StylePanel : public UIPanel {
   // The entry that shows a style.
   static int EntryOf(StyleType style);
   static bool IsUnlocked(int entry, const StyleParams& params, const GlobalData& record);
+  // What unlocks the entry, in the current language: its experience level, or the first
+  // victory for the infinite style. Empty for the entries that are always open.
+  static std::string LockedLabel(int entry, const StyleParams& params);
   static const engine::SpriteRef& IconOf(int entry, const StyleParams& params);
   static const TextRef& DescriptionOf(int entry, const StyleParams& params);
 };

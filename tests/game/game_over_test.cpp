@@ -309,11 +309,20 @@ TEST_F(GameOverTest, TheShipPopupShowsTheShipsLooksAndStartingStats) {
                   static_cast<float>(ship.startAmmo) / config.upgradeParams.maxAmmo_limit);
 }
 
-TEST_F(GameOverTest, TheStylePopupShowsTheStylesIconAndDescription) {
+TEST_F(GameOverTest, TheStylePopupShowsTheStylesIconDescriptionAndName) {
   const game::StyleParams& styles = hub->configLevel->styleParams;
   panel->ShowStylePanel(StyleType::PATIENT);
   EXPECT_EQ(panel->styleVisual->sprite.name(), styles.patient_icon.name());
   EXPECT_EQ(TextOf(panel->descriptionText), styles.patient_description->en);
+  EXPECT_EQ(TextOf(panel->styleTitleText), "New mode unlocked: Patient!");
+  panel->ShowStylePanel(StyleType::INFINITE);
+  EXPECT_EQ(TextOf(panel->styleTitleText), "New mode unlocked: Infinite!");
+  // The name goes where each language puts it.
+  global().ChangeLanguage(game::TextLanguage::JA);
+  panel->ShowStylePanel(StyleType::LASER);
+  EXPECT_EQ(TextOf(panel->styleTitleText), "新モード「レーザー」を解放！");
+  global().ChangeLanguage(game::TextLanguage::EN);
+  panel->ShowStylePanel(StyleType::PATIENT);
   // The standard style has no popup of its own: what was there stays.
   panel->ShowStylePanel(StyleType::STANDARD);
   EXPECT_EQ(panel->unlockedStyle, StyleType::STANDARD);

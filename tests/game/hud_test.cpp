@@ -310,6 +310,43 @@ TEST_F(HudTest, TheTwoButtonsLeaveWithTheRunAndComeBackWithTheNext) {
   EXPECT_TRUE(hud().rightButton->activeInHierarchy());
 }
 
+// --- The buttons' marks ----------------------------------------------------------------------
+
+TEST_F(HudTest, TheButtonsCarryTheMarksOfTheStageSwitchedToAndGetTheirOwnBack) {
+  StartLevel("en");
+  game::HUDPanel& h = hud();
+  ASSERT_NE(h.leftIcon, nullptr);
+  ASSERT_NE(h.rightIcon, nullptr);
+  // The marks are the ones drawn on the buttons, not some other image of the HUD.
+  EXPECT_EQ(h.leftIcon->gameObject()->transform().parent()->gameObject(), h.leftButton);
+  EXPECT_EQ(h.rightIcon->gameObject()->transform().parent()->gameObject(), h.rightButton);
+
+  struct Marks {
+    game::StageType stage;
+    const char* left;
+    const char* right;
+  };
+  // Dodge and circle twice over, so a switch between two side stages is covered too; main last,
+  // so the shield and the shot come back after a side stage.
+  const Marks order[] = {
+      {game::StageType::MAIN, "hud/icon_shield", "hud/icon_fire"},
+      {game::StageType::DODGE, "hud/icon_lane_left", "hud/icon_lane_right"},
+      {game::StageType::MIRROR, "hud/icon_mirror_in", "hud/icon_mirror_out"},
+      {game::StageType::CIRCLE, "hud/icon_turn_left", "hud/icon_turn_right"},
+      {game::StageType::DODGE, "hud/icon_lane_left", "hud/icon_lane_right"},
+      {game::StageType::MAIN, "hud/icon_shield", "hud/icon_fire"},
+  };
+  for (const Marks& m : order) {
+    SCOPED_TRACE(game::StageTypeName(m.stage));
+    logic->SwitchStage(m.stage);
+    Step(1);
+    EXPECT_EQ(h.leftIcon->sprite.name(), m.left);
+    EXPECT_EQ(h.rightIcon->sprite.name(), m.right);
+    EXPECT_TRUE(h.leftIcon->sprite) << "the left mark names no loaded sprite";
+    EXPECT_TRUE(h.rightIcon->sprite) << "the right mark names no loaded sprite";
+  }
+}
+
 struct PauseCase {
   const char* name;
   bool alreadyPaused;

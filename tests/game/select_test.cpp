@@ -178,6 +178,10 @@ TEST_F(SelectTest, ALockedShipKeepsItsColourButShowsTheLockAndCannotBeChosen) {
   EXPECT_EQ(s.visual->sprite.get(), s.lockedSprite.get());
   EXPECT_FALSE(s.selectButton->activeSelf());
   EXPECT_FALSE(s.statsPanel->activeSelf());
+  // In place of the stats: the level from the ship's data.
+  EXPECT_EQ(s.lockedText->text,
+            "Reach experience level " + std::to_string(config().shipParams.at(1).expLevelNeeded));
+  EXPECT_TRUE(Showing(s.lockedText->gameObject()));
 
   s.Select();
   EXPECT_EQ(logic->globalData->selectedShip, 0);
@@ -187,6 +191,7 @@ TEST_F(SelectTest, ALockedShipKeepsItsColourButShowsTheLockAndCannotBeChosen) {
   s.Previous();
   EXPECT_TRUE(s.selectButton->activeSelf());
   EXPECT_TRUE(Showing(s.statsPanel));
+  EXPECT_FALSE(s.lockedText->gameObject()->activeSelf());
   EXPECT_EQ(s.visual->sprite.get(), config().shipParams.at(0).icon.get());
 }
 
@@ -275,12 +280,13 @@ struct UnlockCase {
   int expLevel;  // -1: the last level there is
   bool gameFinished;
   bool open;
+  const char* lockedText;  // what a locked entry says in place of its description
 };
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleUnlockTest : public SelectTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(StyleUnlockTest, LockedEntriesShowTheLockNoTextAndNoPlayButton) {
+TEST_P(StyleUnlockTest, LockedEntriesShowTheLockWhatUnlocksThemAndNoPlayButton) {
   const UnlockCase& c = GetParam();
   StartAt(c.expLevel < 0 ? LastExpLevel() : c.expLevel, 0, c.gameFinished);
   ui->ShowStylePanel();
@@ -297,7 +303,7 @@ TEST_P(StyleUnlockTest, LockedEntriesShowTheLockNoTextAndNoPlayButton) {
     EXPECT_FALSE(y.descriptionText->text.empty());
   } else {
     EXPECT_EQ(y.visual->sprite.get(), y.lockedSprite.get());
-    EXPECT_EQ(y.descriptionText->text, "");
+    EXPECT_EQ(y.descriptionText->text, c.lockedText);
   }
   EXPECT_TRUE(Extensions::IsOnTransitionIn(y.visual->gameObject()));
   EXPECT_TRUE(Extensions::IsOnTransitionIn(y.descriptionText->gameObject()));
@@ -306,16 +312,18 @@ TEST_P(StyleUnlockTest, LockedEntriesShowTheLockNoTextAndNoPlayButton) {
 // The shipped unlock levels: laser 1, one dimension 3, patient 5.
 INSTANTIATE_TEST_SUITE_P(
     Entries, StyleUnlockTest,
-    ::testing::Values(UnlockCase{"TutorialAlwaysOpen", 0, 0, false, true},
-                      UnlockCase{"StandardAlwaysOpen", 1, 0, false, true},
-                      UnlockCase{"LaserBelowItsLevel", 2, 0, false, false},
-                      UnlockCase{"LaserAtItsLevel", 2, 1, false, true},
-                      UnlockCase{"OneDimensionBelowItsLevel", 3, 2, false, false},
-                      UnlockCase{"OneDimensionAtItsLevel", 3, 3, false, true},
-                      UnlockCase{"PatientBelowItsLevel", 4, 4, false, false},
-                      UnlockCase{"PatientAtItsLevel", 4, 5, false, true},
-                      UnlockCase{"InfiniteNeedsAVictoryNotExperience", 5, -1, false, false},
-                      UnlockCase{"InfiniteOpenAfterAVictory", 5, 0, true, true}));
+    ::testing::Values(
+        UnlockCase{"TutorialAlwaysOpen", 0, 0, false, true, ""},
+        UnlockCase{"StandardAlwaysOpen", 1, 0, false, true, ""},
+        UnlockCase{"LaserBelowItsLevel", 2, 0, false, false, "Reach experience level 1"},
+        UnlockCase{"LaserAtItsLevel", 2, 1, false, true, ""},
+        UnlockCase{"OneDimensionBelowItsLevel", 3, 2, false, false, "Reach experience level 3"},
+        UnlockCase{"OneDimensionAtItsLevel", 3, 3, false, true, ""},
+        UnlockCase{"PatientBelowItsLevel", 4, 4, false, false, "Reach experience level 5"},
+        UnlockCase{"PatientAtItsLevel", 4, 5, false, true, ""},
+        UnlockCase{"InfiniteNeedsAVictoryNotExperience", 5, -1, false, false,
+                   "Win the game once to unlock"},
+        UnlockCase{"InfiniteOpenAfterAVictory", 5, 0, true, true, ""}));
 
 TEST_F(SelectTest, StylePagingStopsAtBothEnds) {
   StartAt(0);
