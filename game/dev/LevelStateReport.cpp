@@ -5,6 +5,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
 #include "engine/io/Preferences.h"
+#include "game/config/StageType.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
@@ -26,20 +27,6 @@
 namespace game {
 
 namespace {
-
-const char* StageName(StageType t) {
-  switch (t) {
-    case StageType::MAIN:
-      return "MAIN";
-    case StageType::DODGE:
-      return "DODGE";
-    case StageType::MIRROR:
-      return "MIRROR";
-    case StageType::CIRCLE:
-      return "CIRCLE";
-  }
-  return "?";
-}
 
 const char* StyleName(StyleType s) {
   switch (s) {
@@ -133,7 +120,7 @@ void LevelStateReport::Dump(nlohmann::ordered_json& out) {
   out["invincible"] = logic->invincible;
   out["paused"] = LevelLogic::IsPaused();
   out["currentStage"] = logic->currentStage
-                            ? nlohmann::ordered_json(StageName(logic->currentStage->stageType))
+                            ? nlohmann::ordered_json(StageTypeName(logic->currentStage->stageType))
                             : nlohmann::ordered_json(nullptr);
   out["stageStarted"] = logic->currentStage && logic->currentStage->stageStarted();
   out["panelsShown"] = Panels(hub->uiLogic);
