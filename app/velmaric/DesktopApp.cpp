@@ -1,7 +1,9 @@
 #include "app/velmaric/DesktopApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/velmaric/StartupError.h"
 #include "engine/audio/AudioMixer.h"
@@ -23,6 +25,17 @@ namespace {
 
 // The game's own frame rate; screenshots step a clock by exactly this much per frame.
 constexpr double kFrameTime = 1.0 / 30.0;
+
+// Taken while the program's statics are built, before main: the start the first frame is
+// measured from (the time exec and the dynamic loader take comes before it).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+void ReportFirstFrame(std::chrono::steady_clock::time_point shown) {
+  const double ms = std::chrono::duration<double, std::milli>(shown - kProgramStart).count();
+  char text[64];
+  std::snprintf(text, sizeof text, "first frame shown %.0f ms after start", ms);
+  engine::Log::Info(text);
+}
 
 }  // namespace
 
@@ -99,6 +112,7 @@ int DesktopApp::Run() {
     boot_->engine().Tick();
     if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
     platform_->Present();
+    if (frame == 1) ReportFirstFrame(platform_->lastSwap());
   }
   return 0;
 }
