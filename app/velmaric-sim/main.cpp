@@ -238,16 +238,21 @@ int Run(const Options& o, const char* argv0) {
   if (o.bench) {
     std::vector<double> sorted = frameMicros;
     std::sort(sorted.begin(), sorted.end());
+    // Nearest rank: the smallest frame time that this share of the frames does not exceed.
     auto pct = [&](double p) {
-      return sorted.empty()
-                 ? 0.0
-                 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+      if (sorted.empty()) return 0.0;
+      const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+      return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
     };
     double sum = 0;
     for (double v : sorted) sum += v;
-    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
-                sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5),
-                pct(0.99), sorted.empty() ? 0.0 : sorted.back());
+    // Frames count from 1, as Time::frameCount does once the first frame has run.
+    const auto worst = std::max_element(frameMicros.begin(), frameMicros.end());
+    const long worstFrame = worst == frameMicros.end() ? 0 : 1 + (worst - frameMicros.begin());
+    std::printf(
+        "scene %s: %ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld\n",
+        sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()),
+        pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back(), worstFrame);
   }
   if (o.dump) {
     nlohmann::ordered_json out;

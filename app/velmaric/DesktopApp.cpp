@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/velmaric/StartupError.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/DesignerStart.h"
@@ -84,6 +86,10 @@ void DesktopApp::Start(const char* argv0) {
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
   boot_->render().SetRenderer(renderer_.get());
+  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
+  // once the GPU has them (the web keeps its copy to rebuild a lost context).
+  for (const auto& texture : boot_->assets().textures())
+    if (texture->fixed) renderer_->UploadAndRelease(*texture);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
