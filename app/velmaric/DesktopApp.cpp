@@ -1,5 +1,7 @@
 #include "app/velmaric/DesktopApp.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,8 @@ void DesktopApp::Start(const char* argv0) {
   // once the GPU has them (the web keeps its copy to rebuild a lost context).
   for (const auto& texture : boot_->assets().textures())
     if (texture->fixed) renderer_->UploadAndRelease(*texture);
+  // Loading leaves the heap full of freed decode buffers; hand those pages back to the system.
+  malloc_trim(0);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
