@@ -51,8 +51,10 @@ SocialRecords::Score ReadScore(const Json& value, const std::string& path) {
   return s;
 }
 
-Json WriteScore(const SocialRecords::Score& s) {
-  Json out = {{"score", s.score}, {"level", s.level}};
+using OrderedJson = nlohmann::ordered_json;
+
+OrderedJson WriteScore(const SocialRecords::Score& s) {
+  OrderedJson out = {{"score", s.score}, {"level", s.level}};
   if (!s.date.empty()) out["date"] = s.date;
   return out;
 }
@@ -113,25 +115,27 @@ const SocialRecords::LastScore* SocialRecords::Last(const std::string& leaderboa
 }
 
 std::map<std::string, std::string> SocialRecords::ToTable() const {
-  Json a = Json::object();
+  OrderedJson a = OrderedJson::object();
   for (const auto& [id, entry] : achievements) {
-    Json e = {{"percent", entry.percent}};
+    OrderedJson e = {{"percent", entry.percent}};
     if (!entry.reached.empty()) e["reached"] = entry.reached;
     a[id] = std::move(e);
   }
-  Json boards = Json::object();
+  OrderedJson boards = OrderedJson::object();
   for (const auto& [id, board] : leaderboards) {
-    Json list = Json::array();
+    OrderedJson list = OrderedJson::array();
     for (const Score& s : board) list.push_back(WriteScore(s));
     boards[id] = std::move(list);
   }
-  Json l = Json::object();
+  OrderedJson l = OrderedJson::object();
   for (const auto& [id, entry] : last) {
-    Json e = WriteScore(entry.entry);
+    OrderedJson e = WriteScore(entry.entry);
     e["rank"] = entry.rank;
     l[id] = std::move(e);
   }
-  auto text = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  auto text = [](const OrderedJson& j) {
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  };
   return {{"achievements", text(a)}, {"leaderboards", text(boards)}, {"last", text(l)}};
 }
 
@@ -140,7 +144,8 @@ std::optional<SocialRecords> SocialRecords::FromTable(
   problem.clear();
   SocialRecords r;
   try {
-    for (const auto& [id, value] : Parse(table, "achievements").items()) {
+    const Json achievements = Parse(table, "achievements");
+    for (const auto& [id, value] : achievements.items()) {
       const std::string path = "/achievements/" + EscapePointerKey(id);
       if (!value.is_object()) Fail(path, "an object");
       const Json& percent = Member(value, "percent", path);
@@ -148,7 +153,8 @@ std::optional<SocialRecords> SocialRecords::FromTable(
         Fail(path + "/percent", "a number from 0 to 100");
       r.achievements[id] = Achievement{percent.get<double>(), OptionalText(value, "reached", path)};
     }
-    for (const auto& [id, value] : Parse(table, "leaderboards").items()) {
+    const Json leaderboards = Parse(table, "leaderboards");
+    for (const auto& [id, value] : leaderboards.items()) {
       const std::string path = "/leaderboards/" + EscapePointerKey(id);
       if (!value.is_array()) Fail(path, "an array");
       if (value.size() > kBoardSize)
@@ -160,7 +166,8 @@ std::optional<SocialRecords> SocialRecords::FromTable(
           Fail(path + "/" + std::to_string(i) + "/score", "no more than the score above it");
       }
     }
-    for (const auto& [id, value] : Parse(table, "last").items()) {
+    const Json last = Parse(table, "last");
+    for (const auto& [id, value] : last.items()) {
       const std::string path = "/last/" + EscapePointerKey(id);
       LastScore entry{ReadScore(value, path), -1};
       const int64_t rank = WholeNumber(Member(value, "rank", path), path + "/rank");

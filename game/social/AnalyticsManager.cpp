@@ -1,5 +1,6 @@
 #include "game/social/AnalyticsManager.h"
 
+#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,9 @@ void Write(const char* event, StyleType style, int level, int sublevel, int coin
       {"level", level},
       {"sublevel", sublevel},
       {"coins", coins},
-      {"gameTime", match ? match->match_gameTime : 0.0f},
+      // Milliseconds are plenty, and spare the reader a float's last digits.
+      {"gameTime", match ? std::round(static_cast<double>(match->match_gameTime) * 1000.0) / 1000.0
+                         : 0.0},
       {"seed", engine::Random::seed()},
   };
   Log()(line.dump());
