@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/velmaric-sim/SimScreenshot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,12 +20,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonDocumentFormat.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/social/DeviceSocialService.h"
 #include "engine/render/RenderSystem.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/DesignerStart.h"
@@ -38,12 +42,13 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot] [--start LEVEL:STAGE]\n"
+        "                    [--bot] [--start LEVEL:STAGE] [--analytics FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
         "  --seed S           seed of the gameplay random stream (default 1)\n"
-        "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
+        "  --prefs DIR        keep preferences in DIR/prefs.json and the achievements and\n"
+        "                     leaderboards in DIR/social.json (default: in memory)\n"
         "  --lang CODE        device language reported to the game (default en)\n"
         "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
         "  --data-root DIR    folder holding data/ (default: the source tree)\n"
@@ -58,7 +63,9 @@ const std::string kUsage =
         "  --bot              a computer player plays: it starts runs from the menu, fires at "
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
-        "                     run's progress as \"bot: ...\" lines\n") +
+        "                     run's progress as \"bot: ...\" lines\n"
+        "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
+        "                     one JSON object a line\n") +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -77,6 +84,7 @@ struct Options {
   bool bench = false;
   std::string gallery;
   bool bot = false;
+  std::string analytics;
   std::optional<game::DesignerStart::Request> start;
 };
 
@@ -144,6 +152,9 @@ Options Parse(int argc, char** argv) {
       o.bench = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--analytics") {
+      o.analytics = value();
+      if (o.analytics.empty()) Usage("--analytics: expected a file name");
     } else if (a == "--start") {
       std::string error;
       o.start = game::DesignerStart::Parse(value(), error);
@@ -177,7 +188,19 @@ int Run(const Options& o, const char* argv0) {
   }
   engine::HeadlessPlatform platform(std::move(prefs));
   platform.SetDeviceLanguage(o.lang);
-  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  if (!o.prefs.empty()) {
+    platform.SetPersistentDataPath(o.prefs);
+    auto social = std::make_unique<engine::FilePreferenceBackend>(
+        o.prefs, "social.json", engine::JsonDocumentFormat::Instance());
+    social->WriteInBackground();
+    // The file is the player's to read: it carries the real date of what was reached.
+    platform.SetCalendarDate(engine::LocalCalendarDate());
+    platform.SetSocialService(std::make_unique<engine::DeviceSocialService>(
+        std::move(social), [&platform] { return platform.calendarDate(); }));
+  }
+  velmaric::RunLog runLog;
+  if (std::string error; !o.analytics.empty() && !runLog.Open(o.analytics, error))
+    Usage("--analytics: " + error);
   engine::Log::SetEcho(!o.dump && !o.bench);
 
   // Nothing pulls the mixer's samples headless; playback positions still advance with
@@ -228,6 +251,7 @@ int Run(const Options& o, const char* argv0) {
 
   // Every save of the run is on disk before anything is reported.
   engine::Preferences::Flush();
+  platform.Social().Flush();
   if (!o.screenshot.empty()) {
     std::string error;
     if (!SimScreenshot(render, o.screenshot, o.scale, error)) {

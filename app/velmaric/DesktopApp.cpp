@@ -65,6 +65,8 @@ void DesktopApp::Detach() {
 
 void DesktopApp::Start(const char* argv0) {
   engine::Application::developMode = options_.develop;
+  if (std::string error; !options_.analytics.empty() && !runLog_.Open(options_.analytics, error))
+    throw StartupError("--analytics: " + error);
 
   engine::SdlPlatformOptions p;
   p.windowSize = options_.windowSize;

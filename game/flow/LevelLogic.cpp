@@ -121,6 +121,7 @@ engine::Routine LevelLogic::StartUp() {
   gameInitialized = true;
   if (hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
   co_await engine::Wait(2.0f);
+  hub->events.startedUp.Raise();
 }
 
 void LevelLogic::BeginRun() {
