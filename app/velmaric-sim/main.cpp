@@ -27,6 +27,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/BotStrategy.h"
 #include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
 
@@ -38,7 +39,7 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot] [--start LEVEL:STAGE]\n"
+        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start LEVEL:STAGE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
@@ -58,7 +59,12 @@ const std::string kUsage =
         "  --bot              a computer player plays: it starts runs from the menu, fires at "
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
-        "                     run's progress as \"bot: ...\" lines\n") +
+        "                     run's progress as \"bot: ...\" lines\n"
+        "  --bot-style NAME   the style the bot's runs play: ") +
+    game::BotStrategy::StyleNames() +
+    "\n"
+    "                     (the save must have it unlocked)\n"
+    "  --bot-ship N       the ship the bot flies, 0 to 4 (the save must have it unlocked)\n" +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -77,6 +83,7 @@ struct Options {
   bool bench = false;
   std::string gallery;
   bool bot = false;
+  game::BotStrategy::Choice botChoice;
   std::optional<game::DesignerStart::Request> start;
 };
 
@@ -144,6 +151,19 @@ Options Parse(int argc, char** argv) {
       o.bench = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--bot-style") {
+      const std::string name = value();
+      o.botChoice.style = game::BotStrategy::ParseStyle(name);
+      if (!o.botChoice.style)
+        Usage("--bot-style: expected one of " + std::string(game::BotStrategy::StyleNames()) +
+              ", got '" + name + "'");
+    } else if (a == "--bot-ship") {
+      const std::string t = value();
+      char* end = nullptr;
+      const long ship = std::strtol(t.c_str(), &end, 10);
+      if (t.empty() || *end != '\0' || ship < 0 || ship > 99)
+        Usage("--bot-ship: expected a ship number from 0, got '" + t + "'");
+      o.botChoice.ship = static_cast<int>(ship);
     } else if (a == "--start") {
       std::string error;
       o.start = game::DesignerStart::Parse(value(), error);
@@ -161,6 +181,8 @@ Options Parse(int argc, char** argv) {
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
+  if ((o.botChoice.style || o.botChoice.ship) && !o.bot)
+    Usage("--bot-style and --bot-ship need --bot");
   if (o.seconds)
     o.frames =
         static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
@@ -210,7 +232,7 @@ int Run(const Options& o, const char* argv0) {
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
-  if (o.bot) game::BotPlayer::Attach();
+  if (o.bot) game::BotPlayer::Attach(o.botChoice);
   if (o.start) game::DesignerStart::Attach(*o.start);
 
   std::vector<double> frameMicros;
