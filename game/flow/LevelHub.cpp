@@ -4,6 +4,7 @@
 
 #include "base/core/StateManager.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/config/TextTranslation.h"
 #include "game/enemies/EnemiesLogic.h"
 #include "game/flow/AudioLogic.h"
 #include "game/flow/GlobalData.h"
@@ -15,6 +16,18 @@
 #include "game/ui/UILogic.h"
 
 namespace game {
+
+namespace {
+
+// Texts also show outside a play scene (the tools): English there.
+TextLanguage HubLanguage() {
+  const LevelHub* hub = LevelHub::TryInstance();
+  return hub && hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;
+}
+
+}  // namespace
+
+LevelHub::LevelHub() { TextTranslation::SetLanguageSource(&HubLanguage); }
 
 void LevelHub::Fields(engine::FieldVisitor& v) {
   v("configLevel", configLevel);

@@ -50,6 +50,9 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   // Gameplay raises these; the UI listens.
   GameEvents events;
 
+  // Makes the texts read their language from this scene's text logic.
+  LevelHub();
+
   // The play scene's hub; throws std::logic_error where the scene has none.
   static LevelHub* Instance();
 
