@@ -49,8 +49,11 @@ std::string DesktopOptions::Usage() {
              "X,Y,W,H]\n"
              "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
-             "                [--input FILE] [--bot] [--start LEVEL:STAGE] [--data-root DIR]\n"
-             "                [--assets DIR] [--analytics FILE]\n"
+             "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
+             "DIR]
+"
+             "                [--assets DIR] [--analytics FILE]
+"
              "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
              "splash)\n"
              "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
