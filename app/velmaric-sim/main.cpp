@@ -43,10 +43,8 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start LEVEL[-SUB]:STAGE]
-"
-        "                    [--analytics FILE]
-"
+        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start LEVEL[-SUB]:STAGE]\n"
+        "                    [--analytics FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"

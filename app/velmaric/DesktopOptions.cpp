@@ -50,10 +50,8 @@ std::string DesktopOptions::Usage() {
              "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
              "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
-             "DIR]
-"
-             "                [--assets DIR] [--analytics FILE]
-"
+             "DIR]\n"
+             "                [--assets DIR] [--analytics FILE]\n"
              "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
              "splash)\n"
              "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"

@@ -635,7 +635,7 @@ TEST(BuiltAssetsTest, EveryCharacterOfTheDataHasAGlyph) {
     std::sort(codepoints.begin(), codepoints.end());
     codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
     for (uint32_t c : codepoints) {
-      if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+      if (c < 0x20 || (c >= 0x7F && c < 0xA0) || engine::IsLayoutControl(c)) continue;
       const int font = assets.fonts()->FontFor(c);
       EXPECT_GE(font, 0) << entry.path() << ": no glyph for U+" << std::hex << c;
       if (font > 0) ++cjk;
