@@ -69,7 +69,8 @@ const BUDGET = 3_000_000;
   if (!within) {
     const script = fs.readFileSync(path.join(pageDir, 'velmaric.js'), 'utf8');
     const data = fs.readFileSync(path.join(pageDir, 'velmaric.data'));
-    const listed = [...script.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g)];
+    // The offsets are numbers as the minifier writes them ("677e3").
+    const listed = [...script.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*([\d.e]+),\s*"end":\s*([\d.e]+)/g)];
     const parts = [...files.filter((f) => f.name !== 'velmaric.data'),
                    ...listed.map(([, name, start, end]) =>
                      ({name: 'velmaric.data:' + name, gzipped: gz(data.subarray(Number(start), Number(end)))}))];
