@@ -549,7 +549,8 @@ TEST(BuiltAssetsTest, EveryCharacterOfTheDataHasAGlyph) {
           for (const auto& item : node) collect(item, out);
       };
   int files = 0, cjk = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(fs::path(VELMARIC_SOURCE_ROOT) / "data")) {
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(VELMARIC_SOURCE_ROOT) / "data")) {
     if (entry.path().extension() != ".json") continue;
     ++files;
     std::vector<uint32_t> codepoints;

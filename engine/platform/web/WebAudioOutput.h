@@ -17,8 +17,8 @@ class WebAudioOutput {
   static constexpr int kSampleRate = 48000;
   static constexpr int kChannels = 2;
   // Frames per script processor pull (the worklet keeps twice as many queued or on the way,
-  // posted in blocks of half as many): about 43 ms, small enough to feel immediate, large enough that
-  // a busy frame on a phone does not starve the output.
+  // posted in blocks of half as many): about 43 ms, small enough to feel immediate, large enough
+  // that a busy frame on a phone does not starve the output.
   static constexpr int kBufferFrames = 2048;
 
   using Source = std::function<void(float* samples, int frames)>;
