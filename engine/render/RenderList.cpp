@@ -258,6 +258,49 @@ void RenderList::Build() {
   }
 }
 
+double CoveredPixels(const RenderList& list, const glm::mat4& viewProjection,
+                     glm::ivec2 viewportSize) {
+  const std::vector<uint32_t>& idx = list.sortedIndices();
+  const std::vector<RenderVertex>& vertices = list.vertices();
+  double total = 0.0;
+  // A triangle clipped by the four edges of [-1, 1]^2 has at most seven corners.
+  glm::vec2 polygon[16], next[16];
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    size_t n = 0;
+    bool behind = false;
+    for (size_t k = 0; k < 3; ++k) {
+      glm::vec4 p = viewProjection * glm::vec4(vertices[idx[t + k]].position, 1.0f);
+      if (!(p.w > 0.0f)) behind = true;
+      polygon[n++] = glm::vec2(p) / p.w;
+    }
+    if (behind) continue;
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+      const int axis = edge / 2;
+      const float sign = edge % 2 == 0 ? 1.0f : -1.0f;  // keep x >= -1, x <= 1, y >= -1, y <= 1
+      auto inside = [&](const glm::vec2& q) { return sign * q[axis] >= -1.0f; };
+      size_t m = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = polygon[i], b = polygon[(i + 1) % n];
+        if (inside(a)) next[m++] = a;
+        if (inside(a) != inside(b)) {
+          float s = (-1.0f - sign * a[axis]) / (sign * (b[axis] - a[axis]));
+          next[m++] = a + (b - a) * s;
+        }
+      }
+      std::copy(next, next + m, polygon);
+      n = m;
+    }
+    double area = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      const glm::vec2 a = polygon[i], b = polygon[(i + 1) % n];
+      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    total += std::abs(area) * 0.5;
+  }
+  // Normalised device units are 2 wide and 2 high.
+  return total * 0.25 * viewportSize.x * viewportSize.y;
+}
+
 uint32_t PackPremultiplied(const glm::vec4& straightColour) {
   glm::vec4 c = glm::clamp(straightColour, glm::vec4(0.0f), glm::vec4(1.0f));
   // NaN survives clamp; treat it as nothing rather than as whatever the cast makes of it.

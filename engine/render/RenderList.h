@@ -143,4 +143,10 @@ class RenderList {
 // Colour helpers: straight RGBA floats to packed premultiplied RGBA8.
 uint32_t PackPremultiplied(const glm::vec4& straightColour);
 
+// The pixels a finished list's triangles cover inside a viewport of the given size, each
+// triangle clipped to it and counted once per triangle: what a rasteriser shades, give or take
+// its edge rules. Masks count too, since they are shaded for the stencil.
+double CoveredPixels(const RenderList& list, const glm::mat4& viewProjection,
+                     glm::ivec2 viewportSize);
+
 }  // namespace engine

@@ -499,6 +499,37 @@ TEST_F(RenderTest, WhatCannotBeSeenCostsNoDrawing) {
   }
 }
 
+TEST_F(RenderTest, CoveredPixelsMeasureTheFill) {
+  AddCamera();  // 10 units high on a 1080x1920 viewport: 192 pixels a unit
+  render.SetFramebufferSize({1080, 1920});
+  null.SetCountPixels(true);
+  struct FillCase {
+    const char* what;
+    glm::vec3 position, scale, turn;
+    double pixels;
+  };
+  const std::vector<FillCase> cases = {
+      {"one unit square", {}, {1, 1, 1}, {}, 192.0 * 192.0},
+      {"turned 45 degrees: the same area", {}, {1, 1, 1}, {0, 0, 45}, 192.0 * 192.0},
+      {"far larger than the view: the view once", {}, {50, 50, 1}, {}, 1080.0 * 1920.0},
+      {"half past the top edge", {0, 5, 0}, {2, 2, 1}, {}, 384.0 * 192.0},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteRenderer* r = AddSprite("s", c.position);
+    r->transform()->SetLocalScale(c.scale);
+    r->transform()->SetLocalEulerAngles(c.turn);
+    Step();
+    EXPECT_NEAR(null.stats().pixels, c.pixels, c.pixels * 1e-4);
+    engine::Destroy(r->gameObject());
+    Step();
+  }
+  null.SetCountPixels(false);
+  AddSprite("uncounted");
+  Step();
+  EXPECT_EQ(null.stats().pixels, 0.0);
+}
+
 TEST_F(RenderTest, AnOpaqueUICoverHidesTheWorldButMasksStillDraw) {
   AddCamera();
   AddSprite("world");
