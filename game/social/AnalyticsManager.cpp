@@ -31,8 +31,8 @@ void Write(const char* event, StyleType style, int level, int sublevel, int coin
       {"sublevel", sublevel},
       {"coins", coins},
       // Milliseconds are plenty, and spare the reader a float's last digits.
-      {"gameTime", match ? std::round(static_cast<double>(match->match_gameTime) * 1000.0) / 1000.0
-                         : 0.0},
+      {"gameTime",
+       match ? std::round(static_cast<double>(match->match_gameTime) * 1000.0) / 1000.0 : 0.0},
       {"seed", engine::Random::seed()},
   };
   Log()(line.dump());

@@ -61,27 +61,26 @@ TEST_P(TopTen, KeepsTheTenBestInOrderWithEarlierEqualScoresFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, TopTen,
-    ::testing::Values(
-        BoardCase{"FirstScore", {}, 5, 0, {5}},
-        BoardCase{"BestGoesOnTop", {3, 7, 5}, 9, 0, {9, 7, 5, 3}},
-        BoardCase{"InTheMiddle", {3, 7, 5}, 6, 1, {7, 6, 5, 3}},
-        BoardCase{"TieGoesBelowTheEarlier", {7, 5, 3}, 5, 2, {7, 5, 5, 3}},
-        BoardCase{"ZeroStillCounts", {}, 0, 0, {0}},
-        BoardCase{"TenthPlaceOnAFullBoard",
-                  {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-                  2,
-                  9,
-                  {10, 9, 8, 7, 6, 5, 4, 3, 2, 2}},
-        BoardCase{"TieWithTheTenthStaysOff",
-                  {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-                  1,
-                  -1,
-                  {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-        BoardCase{"BestPushesTheTenthOff",
-                  {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-                  11,
-                  0,
-                  {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}}),
+    ::testing::Values(BoardCase{"FirstScore", {}, 5, 0, {5}},
+                      BoardCase{"BestGoesOnTop", {3, 7, 5}, 9, 0, {9, 7, 5, 3}},
+                      BoardCase{"InTheMiddle", {3, 7, 5}, 6, 1, {7, 6, 5, 3}},
+                      BoardCase{"TieGoesBelowTheEarlier", {7, 5, 3}, 5, 2, {7, 5, 5, 3}},
+                      BoardCase{"ZeroStillCounts", {}, 0, 0, {0}},
+                      BoardCase{"TenthPlaceOnAFullBoard",
+                                {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                2,
+                                9,
+                                {10, 9, 8, 7, 6, 5, 4, 3, 2, 2}},
+                      BoardCase{"TieWithTheTenthStaysOff",
+                                {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                1,
+                                -1,
+                                {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+                      BoardCase{"BestPushesTheTenthOff",
+                                {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                11,
+                                0,
+                                {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SocialRecords, ProgressNeverGoesDownAndTheDateIsTheFirstDayAtAHundred) {
@@ -142,7 +141,7 @@ TEST(JsonDocumentFormat, RejectsWhatIsNoObjectAndTooDeepText) {
   std::map<std::string, std::string> table;
   std::string error;
   for (const std::string& text : {std::string(""), std::string("[1]"), std::string("{\"a\": "),
-                                 std::string(300, '[') + std::string(300, ']')}) {
+                                  std::string(300, '[') + std::string(300, ']')}) {
     EXPECT_FALSE(engine::JsonDocumentFormat::Instance().Decode(text, table, error)) << text;
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(table.empty());
@@ -168,8 +167,9 @@ TEST_F(EngineFixture, TheDeviceServiceSignsInAtOnceAndAnswersOnTheNextFrame) {
   service.ShowScreen(engine::SocialService::Screen::Leaderboards);  // no drawer yet: nothing
   service.SetScreenDrawer([&](engine::SocialService::Screen s) { shown.push_back(s); });
   service.ShowScreen(engine::SocialService::Screen::Achievements);
-  EXPECT_EQ(shown, (std::vector<engine::SocialService::Screen>{
-                       engine::SocialService::Screen::Achievements}));
+  EXPECT_EQ(
+      shown,
+      (std::vector<engine::SocialService::Screen>{engine::SocialService::Screen::Achievements}));
 }
 
 class SocialFile : public EngineFixture {
@@ -228,8 +228,8 @@ TEST_F(SocialFile, ADamagedFileIsSetAsideAndRestartedWithTheSaveUntouched) {
     EXPECT_EQ(Scores(*again->DeviceRecords(), "b"), (std::vector<int64_t>{7}));
     bool named = false;
     for (const engine::LogLine& l : engine::Log::Lines())
-      named |= l.level == engine::LogLevel::Error &&
-               l.text.find("social.json") != std::string::npos;
+      named |=
+          l.level == engine::LogLevel::Error && l.text.find("social.json") != std::string::npos;
     EXPECT_TRUE(named) << "no error names the social file";
   }
 }

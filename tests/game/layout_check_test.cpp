@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/platform/SocialService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/SocialService.h"
 #include "game/flow/GlobalData.h"
 #include "game/social/SocialManager.h"
 #include "game/ui/AchievementsPanel.h"
@@ -222,8 +222,8 @@ TEST_P(LayoutCheck, EveryPanelAndTheHudFitTheVisibleSafePlayfield) {
   CheckInEveryLanguage(ui->achievementsPanel->gameObject(), "achievements",
                        [&] { ui->ShowAchievementsPanel(); });
   for (int board = 0; board < game::SocialManager::kLeaderBoardCount; ++board)
-    CheckInEveryLanguage(ui->leaderboardsPanel->gameObject(), "leaderboard " + std::to_string(board),
-                         [&] {
+    CheckInEveryLanguage(ui->leaderboardsPanel->gameObject(),
+                         "leaderboard " + std::to_string(board), [&] {
                            ui->ShowLeaderboardsPanel();
                            ui->leaderboardsPanel->current = board;
                            ui->leaderboardsPanel->RefreshData();

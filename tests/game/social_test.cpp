@@ -156,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                    300.0f,
                    {"velmaric.achievement.infinite3 100", "velmaric.achievement.infinite5 100",
                     "velmaric.leaderboard.infinite 300 level 5"}},
-        ReportCase{"InfiniteDefeatAtLevelIndex2",
-                   StyleType::INFINITE,
-                   false,
-                   2,
-                   30.0f,
-                   {"velmaric.achievement.infinite3 100",
-                    "velmaric.leaderboard.infinite 30 level 3"}},
+        ReportCase{
+            "InfiniteDefeatAtLevelIndex2",
+            StyleType::INFINITE,
+            false,
+            2,
+            30.0f,
+            {"velmaric.achievement.infinite3 100", "velmaric.leaderboard.infinite 30 level 3"}},
         ReportCase{"InfiniteDefeatAtLevelIndex1",
                    StyleType::INFINITE,
                    false,
@@ -302,8 +302,7 @@ TEST_F(SocialTest, TheOnDeviceServiceOpensTheGamesOwnPanelsWithWhatWasReached) {
   std::vector<std::string> shown;
   for (const game::LeaderboardsPanel::Row& row : boards->rows)
     if (row.row->activeSelf())
-      shown.push_back(row.rankText->text + " " + row.scoreText->text + " " +
-                      row.levelText->text);
+      shown.push_back(row.rankText->text + " " + row.scoreText->text + " " + row.levelText->text);
   EXPECT_EQ(shown, (std::vector<std::string>{"1 120 Level 5", "2 60 Level 3", "3 30 Level 2"}));
   // The last run's row is marked.
   EXPECT_EQ(boards->rows[1].back->color, boards->markColor);
