@@ -223,13 +223,16 @@ TEST_F(SocialTest, ARunLeftThroughThePauseMenuReportsNothing) {
   FakeService* service = StartWithFake();
   service->signedIn = true;
   FinishStartUp();
-  for (auto leave : {&game::PausePanel::RestartGame, &game::PausePanel::QuitGame}) {
+  for (bool restart : {true, false}) {
     match().match_style = StyleType::INFINITE;
     match().match_level = 4;
     match().match_coinsCollected = 500.0f;
     ui->ShowPausePanel();
     Step(15);
-    (ui->pausePanel->*leave)();
+    if (restart)
+      ui->pausePanel->RestartGame();
+    else
+      ui->pausePanel->QuitGame();
     Step(30);
   }
   EXPECT_TRUE(service->reports.empty());
