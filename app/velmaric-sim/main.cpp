@@ -31,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/social/DeviceSocialService.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/BotStrategy.h"
 #include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
 
@@ -42,7 +43,9 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot] [--start LEVEL:STAGE] [--analytics FILE]\n"
+        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start "
+        "LEVEL[-SUB]:STAGE]\n"
+        "                    [--analytics FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
@@ -64,8 +67,13 @@ const std::string kUsage =
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
         "                     run's progress as \"bot: ...\" lines\n"
-        "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
-        "                     one JSON object a line\n") +
+        "  --bot-style NAME   the style the bot's runs play: ") +
+    game::BotStrategy::StyleNames() +
+    "\n"
+    "                     (the save must have it unlocked)\n"
+    "  --bot-ship N       the ship the bot flies, 0 to 4 (the save must have it unlocked)\n"
+    "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
+    "                     one JSON object a line\n" +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -85,6 +93,7 @@ struct Options {
   std::string gallery;
   bool bot = false;
   std::string analytics;
+  game::BotStrategy::Choice botChoice;
   std::optional<game::DesignerStart::Request> start;
 };
 
@@ -155,6 +164,19 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--analytics") {
       o.analytics = value();
       if (o.analytics.empty()) Usage("--analytics: expected a file name");
+    } else if (a == "--bot-style") {
+      const std::string name = value();
+      o.botChoice.style = game::BotStrategy::ParseStyle(name);
+      if (!o.botChoice.style)
+        Usage("--bot-style: expected one of " + std::string(game::BotStrategy::StyleNames()) +
+              ", got '" + name + "'");
+    } else if (a == "--bot-ship") {
+      const std::string t = value();
+      char* end = nullptr;
+      const long ship = std::strtol(t.c_str(), &end, 10);
+      if (t.empty() || *end != '\0' || ship < 0 || ship > 99)
+        Usage("--bot-ship: expected a ship number from 0, got '" + t + "'");
+      o.botChoice.ship = static_cast<int>(ship);
     } else if (a == "--start") {
       std::string error;
       o.start = game::DesignerStart::Parse(value(), error);
@@ -172,6 +194,8 @@ Options Parse(int argc, char** argv) {
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
+  if ((o.botChoice.style || o.botChoice.ship) && !o.bot)
+    Usage("--bot-style and --bot-ship need --bot");
   if (o.seconds)
     o.frames =
         static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
@@ -233,7 +257,7 @@ int Run(const Options& o, const char* argv0) {
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
-  if (o.bot) game::BotPlayer::Attach();
+  if (o.bot) game::BotPlayer::Attach(o.botChoice);
   if (o.start) game::DesignerStart::Attach(*o.start);
 
   std::vector<double> frameMicros;
@@ -262,16 +286,21 @@ int Run(const Options& o, const char* argv0) {
   if (o.bench) {
     std::vector<double> sorted = frameMicros;
     std::sort(sorted.begin(), sorted.end());
+    // Nearest rank: the smallest frame time that this share of the frames does not exceed.
     auto pct = [&](double p) {
-      return sorted.empty()
-                 ? 0.0
-                 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+      if (sorted.empty()) return 0.0;
+      const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+      return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
     };
     double sum = 0;
     for (double v : sorted) sum += v;
-    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
-                sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5),
-                pct(0.99), sorted.empty() ? 0.0 : sorted.back());
+    // Frames count from 1, as Time::frameCount does once the first frame has run.
+    const auto worst = std::max_element(frameMicros.begin(), frameMicros.end());
+    const long worstFrame = worst == frameMicros.end() ? 0 : 1 + (worst - frameMicros.begin());
+    std::printf(
+        "scene %s: %ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld\n",
+        sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()),
+        pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back(), worstFrame);
   }
   if (o.dump) {
     nlohmann::ordered_json out;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
+#include "game/config/TextTranslation.h"
 #include "game/flow/StyleType.h"
-#include "game/flow/TextTranslation.h"
 #include "game/social/SocialManager.h"
 #include "game/ui/UIPanel.h"
 

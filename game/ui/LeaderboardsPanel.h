@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 #include "game/social/SocialManager.h"
 #include "game/ui/UIPanel.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/extensions/BaseExtensionsUtilities.h"
 #include "base/utilities/BaseUtility.h"
 #include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
@@ -140,6 +141,45 @@ void UILogic::Awake() {
     else
       ShowLeaderboardsPanel();
   });
+  Listen(
+      events.sceneStarting, [this] { Init(); }, stopListening_);
+  Listen(
+      events.sceneReady, [this] { base::BaseExtensionsUtilities::TransitionOut(fadePanel, false); },
+      stopListening_);
+  Listen(
+      events.sceneQuitting,
+      [this] { base::BaseExtensionsUtilities::TransitionIn(fadePanel, false, false); },
+      stopListening_);
+  Listen(
+      events.runRecordMade,
+      [this] {
+        if (hudPanel) hudPanel->ResetCoinCounters();
+      },
+      stopListening_);
+  Listen(
+      events.runBegun,
+      [this] {
+        if (hudPanel && hudPanel->damageAlert) hudPanel->damageAlert->ResetDamage();
+      },
+      stopListening_);
+  Listen(
+      events.runShown, [this] { ShowLevel(); }, stopListening_);
+  Listen(
+      events.languageChoiceDue, [this] { ShowLanguagePanel(); }, stopListening_);
+  Listen(
+      events.mainMenuDue, [this] { ShowMainMenuPanel(); }, stopListening_);
+  Listen(
+      events.stageSwitched,
+      [this] {
+        if (hudPanel) hudPanel->HideElements();
+      },
+      stopListening_);
+  Listen(
+      events.runStepped,
+      [this] {
+        if (hudPanel) hudPanel->UpdateHUD();
+      },
+      stopListening_);
 }
 
 // The hub may have gone first when the whole scene closes; its events went with it.

@@ -321,7 +321,8 @@ TEST_F(GameOverTest, TheStylePopupShowsTheStylesIconDescriptionAndName) {
   // The name goes where each language puts it.
   global().ChangeLanguage(game::TextLanguage::JA);
   panel->ShowStylePanel(StyleType::LASER);
-  EXPECT_EQ(TextOf(panel->styleTitleText), "新モード「レーザー」を解放！");
+  // (The zero width spaces are the text's line-break marks.)
+  EXPECT_EQ(TextOf(panel->styleTitleText), "新モード\u200B「レーザー」を\u200B解放！");
   global().ChangeLanguage(game::TextLanguage::EN);
   panel->ShowStylePanel(StyleType::PATIENT);
   // The standard style has no popup of its own: what was there stays.

@@ -314,6 +314,7 @@ void SdlPlatform::CloseGamepad(int instanceId) {
 
 void SdlPlatform::Present() {
   SDL_GL_SwapWindow(window_);
+  lastSwap_ = std::chrono::steady_clock::now();
   ++presentedFrames_;
   double sleep = pacer_.AfterPresent(Now());
   if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,8 @@ class SdlPlatform : public Platform {
 
   // Shows the frame drawn since the last call and waits as the pacing asks.
   void Present();
+  // When the last Present handed its frame to the window, before any pacing wait.
+  std::chrono::steady_clock::time_point lastSwap() const { return lastSwap_; }
   void ToggleFullscreen();
 
   glm::ivec2 drawableSize() const { return drawable_; }
@@ -122,6 +125,7 @@ class SdlPlatform : public Platform {
   uint64_t clockStart_ = 0;
   double fixedFrameTime_ = 0;
   long presentedFrames_ = 0;
+  std::chrono::steady_clock::time_point lastSwap_{};
   bool focused_ = true;
   bool quitRequested_ = false;
 };
