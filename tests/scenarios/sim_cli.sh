@@ -36,6 +36,8 @@ expect_exit2 "an unknown option" "unknown option '--fast'" --scene "$fixtures/sa
 expect_exit2 "a bad frame count" "--frames: expected a positive whole number, got 'ten'" --scene "$fixtures/sample.json" --frames ten
 expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed
 expect_exit2 "a broken input script" "/events/0/key: unknown key" --scene "$fixtures/sample.json" --input "$fixtures/broken_input.json"
+expect_exit2 "a run log that is a folder" "--analytics: cannot open $fixtures: Is a directory" --scene "$fixtures/sample.json" --analytics "$fixtures"
+expect_exit2 "a run log that is no regular file" "--analytics: cannot write to /dev/null: not a regular file" --scene "$fixtures/sample.json" --analytics /dev/null
 
 # Files no designer wrote: each once aborted, hung or overflowed the stack.
 bad=$(mktemp -d)
