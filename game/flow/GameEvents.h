@@ -39,6 +39,9 @@ struct GameEvents {
   GameEvent<> shopOffered;
   // The run is over, won or lost.
   GameEvent<bool> runEnded;
+  // The scene's start-up is over and the first run or menu is up: the moment a platform's
+  // social service may ask the player to sign in.
+  GameEvent<> startedUp;
 };
 
 }  // namespace game

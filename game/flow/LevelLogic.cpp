@@ -114,6 +114,7 @@ engine::Routine LevelLogic::StartUp() {
   gameInitialized = true;
   hub->events.sceneReady.Raise();
   co_await engine::Wait(2.0f);
+  hub->events.startedUp.Raise();
 }
 
 void LevelLogic::BeginRun() {
@@ -158,10 +159,11 @@ void LevelLogic::Init(bool restart, bool firstGame) {
   base::StateManager::Instance()->Pause(false);
 }
 
-void LevelLogic::StartRunAt(int level, StageType stageType) {
+void LevelLogic::StartRunAt(int level, int subLevel, StageType stageType) {
   BeginRun();
   matchData->match_style = StyleType::STANDARD;
   matchData->match_level = level;
+  matchData->match_subLevel = subLevel;
   // A run that got this far has played the first level.
   if (level > 0 && matchData->tutorialData) matchData->tutorialData->firstLevelCompleted = true;
   LevelHub::Instance()->events.runShown.Raise();
