@@ -7,13 +7,13 @@
 namespace base {
 
 BaseTransition* BaseTransition::StartTransitionInCustom(engine::GameObject* object,
-                                                        TransitionInType type, float wait,
+                                                        TransitionMotion type, float wait,
                                                         float time) {
   return StartInCustom<BaseTransition>(object, type, wait, time);
 }
 
 BaseTransition* BaseTransition::StartTransitionOutCustom(engine::GameObject* object,
-                                                         TransitionOutType type, float wait,
+                                                         TransitionMotion type, float wait,
                                                          float time, bool destroy) {
   return StartOutCustom<BaseTransition>(object, type, wait, time, destroy, true);
 }

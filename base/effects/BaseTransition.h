@@ -16,57 +16,17 @@ namespace base {
 // transitionMove world units, along z too.
 class BaseTransition : public BaseTransitionCore {
  public:
-  enum class TransitionInType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    front = 5,
-    back = 6,
-    grow = 7,
-    growX = 8,
-    growY = 9,
-    growZ = 10,
-    rotateX = 11,
-    rotateX_CC = 12,
-    rotateY = 13,
-    rotateY_CC = 14,
-    rotateZ = 15,
-    rotateZ_CC = 16,
-  };
-  enum class TransitionOutType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    front = 5,
-    back = 6,
-    shrink = 7,
-    shrinkX = 8,
-    shrinkY = 9,
-    shrinkZ = 10,
-    rotateX = 11,
-    rotateX_CC = 12,
-    rotateY = 13,
-    rotateY_CC = 14,
-    rotateZ = 15,
-    rotateZ_CC = 16,
-  };
-
-  TransitionInType transitionInType = TransitionInType::fade;
-  TransitionOutType transitionOutType = TransitionOutType::fade;
+  TransitionMotion transitionInType = TransitionMotion::fade;
+  TransitionMotion transitionOutType = TransitionMotion::fade;
   // Found among the object and its children at first use.
   engine::MeshRenderer* meshRenderer = nullptr;
 
   // Start a transition with the given settings on any object, adding the component when it is
   // missing. A running enter is left alone by both.
-  static BaseTransition* StartTransitionInCustom(engine::GameObject* object, TransitionInType type,
+  static BaseTransition* StartTransitionInCustom(engine::GameObject* object, TransitionMotion type,
                                                  float wait, float time);
-  static BaseTransition* StartTransitionOutCustom(engine::GameObject* object,
-                                                  TransitionOutType type, float wait, float time,
-                                                  bool destroy);
+  static BaseTransition* StartTransitionOutCustom(engine::GameObject* object, TransitionMotion type,
+                                                  float wait, float time, bool destroy);
 
  protected:
   float transitionMove = 10.0f;

@@ -7,13 +7,13 @@
 namespace base {
 
 BaseTransition2D* BaseTransition2D::StartTransitionInCustom(engine::GameObject* object,
-                                                            Transition2DInType type, float wait,
+                                                            FlatTransitionType type, float wait,
                                                             float time) {
   return StartInCustom<BaseTransition2D>(object, type, wait, time);
 }
 
 BaseTransition2D* BaseTransition2D::StartTransitionOutCustom(engine::GameObject* object,
-                                                             Transition2DOutType type, float wait,
+                                                             FlatTransitionType type, float wait,
                                                              float time, bool destroy) {
   // A piece still fading in keeps its enter; callers read back the leave time it would take.
   return StartOutCustom<BaseTransition2D>(object, type, wait, time, destroy, true);

@@ -15,41 +15,8 @@ namespace base {
 // sprite renderer and slides the world position by transitionMove world units.
 class BaseTransition2D : public BaseTransitionCore {
  public:
-  enum class Transition2DInType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    grow = 5,
-    growX = 6,
-    growY = 7,
-    rotateX = 8,
-    rotateX_CC = 9,
-    rotateY = 10,
-    rotateY_CC = 11,
-    rotateZ = 12,
-    rotateZ_CC = 13,
-  };
-  enum class Transition2DOutType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    shrink = 5,
-    shrinkX = 6,
-    shrinkY = 7,
-    rotateX = 8,
-    rotateX_CC = 9,
-    rotateY = 10,
-    rotateY_CC = 11,
-    rotateZ = 12,
-    rotateZ_CC = 13,
-  };
-
-  Transition2DInType transitionInType = Transition2DInType::fade;
-  Transition2DOutType transitionOutType = Transition2DOutType::fade;
+  FlatTransitionType transitionInType = FlatTransitionType::fade;
+  FlatTransitionType transitionOutType = FlatTransitionType::fade;
   // Found on the object itself at first use.
   engine::SpriteRenderer* spriteRenderer = nullptr;
 
@@ -59,10 +26,10 @@ class BaseTransition2D : public BaseTransitionCore {
   // Start a transition with the given settings on any object, adding the component when it is
   // missing. A running enter is left alone by both.
   static BaseTransition2D* StartTransitionInCustom(engine::GameObject* object,
-                                                   Transition2DInType type, float wait, float time);
+                                                   FlatTransitionType type, float wait, float time);
   static BaseTransition2D* StartTransitionOutCustom(engine::GameObject* object,
-                                                    Transition2DOutType type, float wait,
-                                                    float time, bool destroy);
+                                                    FlatTransitionType type, float wait, float time,
+                                                    bool destroy);
 
  protected:
   float transitionMove = 10.0f;

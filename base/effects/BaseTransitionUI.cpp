@@ -8,13 +8,13 @@
 namespace base {
 
 BaseTransitionUI* BaseTransitionUI::StartTransitionInCustom(engine::GameObject* object,
-                                                            TransitionUIInType type, float wait,
+                                                            FlatTransitionType type, float wait,
                                                             float time) {
   return StartInCustom<BaseTransitionUI>(object, type, wait, time);
 }
 
 BaseTransitionUI* BaseTransitionUI::StartTransitionOutCustom(engine::GameObject* object,
-                                                             TransitionUIOutType type, float wait,
+                                                             FlatTransitionType type, float wait,
                                                              float time, bool destroy) {
   // A panel already leaving keeps its leave; asking again must not restart it.
   return StartOutCustom<BaseTransitionUI>(object, type, wait, time, destroy, false);

@@ -18,43 +18,10 @@ namespace base {
 // canvas groups above it, so a panel fading in under a fading parent is not faded twice.
 class BaseTransitionUI : public BaseTransitionCore {
  public:
-  enum class TransitionUIInType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    grow = 5,
-    growX = 6,
-    growY = 7,
-    rotateX = 8,
-    rotateX_CC = 9,
-    rotateY = 10,
-    rotateY_CC = 11,
-    rotateZ = 12,
-    rotateZ_CC = 13,
-  };
-  enum class TransitionUIOutType : int32_t {
-    fade = 0,
-    left = 1,
-    right = 2,
-    down = 3,
-    up = 4,
-    shrink = 5,
-    shrinkX = 6,
-    shrinkY = 7,
-    rotateX = 8,
-    rotateX_CC = 9,
-    rotateY = 10,
-    rotateY_CC = 11,
-    rotateZ = 12,
-    rotateZ_CC = 13,
-  };
-
   BaseTransitionUI() { useScaledTime = false; }
 
-  TransitionUIInType transitionInType = TransitionUIInType::fade;
-  TransitionUIOutType transitionOutType = TransitionUIOutType::fade;
+  FlatTransitionType transitionInType = FlatTransitionType::fade;
+  FlatTransitionType transitionOutType = FlatTransitionType::fade;
   // Found at first use; a canvas group is added when the element has none.
   engine::CanvasGroup* canvasGroup = nullptr;
   engine::RectTransform* rectTransform = nullptr;
@@ -64,10 +31,10 @@ class BaseTransitionUI : public BaseTransitionCore {
   // Start a transition with the given settings on any object, adding the component when it is
   // missing. A running enter is left alone by the first, a running leave by the second.
   static BaseTransitionUI* StartTransitionInCustom(engine::GameObject* object,
-                                                   TransitionUIInType type, float wait, float time);
+                                                   FlatTransitionType type, float wait, float time);
   static BaseTransitionUI* StartTransitionOutCustom(engine::GameObject* object,
-                                                    TransitionUIOutType type, float wait,
-                                                    float time, bool destroy);
+                                                    FlatTransitionType type, float wait, float time,
+                                                    bool destroy);
 
  protected:
   void FindParts() override;

@@ -5,8 +5,8 @@
 namespace base {
 
 // Every motion an enter or leave transition can play, one list for the three transition
-// components. Each component maps its own designer numbering onto it; the list is numbered like
-// the mesh component's, which has them all. The leave names (shrink) share the grow slots.
+// components. It is the mesh component's designer numbering, which has them all; the leave
+// names (shrink) share the grow slots.
 enum class TransitionMotion : int32_t {
   fade = 0,
   left = 1,
@@ -16,9 +16,13 @@ enum class TransitionMotion : int32_t {
   front = 5,
   back = 6,
   grow = 7,
+  shrink = 7,
   growX = 8,
+  shrinkX = 8,
   growY = 9,
+  shrinkY = 9,
   growZ = 10,
+  shrinkZ = 10,
   rotateX = 11,
   rotateX_CC = 12,
   rotateY = 13,
@@ -27,8 +31,29 @@ enum class TransitionMotion : int32_t {
   rotateZ_CC = 16,
 };
 
-// The flat objects (sprites, UI) have no depth motions; their designer values skip front, back
-// and growZ. Values outside 0..13 have no motion.
+// The designer numbering of the flat objects (sprites, UI), for enter and leave alike: they have
+// no depth motions, so it skips front, back and growZ.
+enum class FlatTransitionType : int32_t {
+  fade = 0,
+  left = 1,
+  right = 2,
+  down = 3,
+  up = 4,
+  grow = 5,
+  shrink = 5,
+  growX = 6,
+  shrinkX = 6,
+  growY = 7,
+  shrinkY = 7,
+  rotateX = 8,
+  rotateX_CC = 9,
+  rotateY = 10,
+  rotateY_CC = 11,
+  rotateZ = 12,
+  rotateZ_CC = 13,
+};
+
+// A flat designer value as a motion; values outside 0..13 have none (fade).
 inline TransitionMotion FlatTransitionMotion(int value) {
   constexpr TransitionMotion kFlat[] = {
       TransitionMotion::fade,       TransitionMotion::left,       TransitionMotion::right,

@@ -125,25 +125,24 @@ void EnemyBase::SetPath(const EnemyPath* enemyPath, bool infiniteLoops) {
 }
 
 void EnemyBase::TransitionPiecesIn() {
-  using In = base::BaseTransition2D::Transition2DInType;
   for (EnemyPiece* piece : pieces)
     if (piece)
-      base::BaseTransition2D::StartTransitionInCustom(piece->gameObject(), In::fade, 0.0f,
-                                                      kPieceFadeTime);
-  base::BaseTransition2D::StartTransitionInCustom(gameObject(), In::fade, 0.0f, kPieceFadeTime);
+      base::BaseTransition2D::StartTransitionInCustom(
+          piece->gameObject(), base::FlatTransitionType::fade, 0.0f, kPieceFadeTime);
+  base::BaseTransition2D::StartTransitionInCustom(gameObject(), base::FlatTransitionType::fade,
+                                                  0.0f, kPieceFadeTime);
 }
 
 void EnemyBase::TransitionPiecesOut() {
-  using Out = base::BaseTransition2D::Transition2DOutType;
   float wait = 0.0f;
   for (EnemyPiece* piece : pieces) {
     if (!piece || !piece->gameObject()->activeSelf()) continue;
     if (base::BaseTransition2D* t = base::BaseTransition2D::StartTransitionOutCustom(
-            piece->gameObject(), Out::fade, 0.0f, kPieceFadeTime, false))
+            piece->gameObject(), base::FlatTransitionType::fade, 0.0f, kPieceFadeTime, false))
       wait = std::max(wait, t->transitionOutWait + t->transitionOutTime);
   }
-  base::BaseTransition2D::StartTransitionOutCustom(gameObject(), Out::fade, 0.0f, kPieceFadeTime,
-                                                   false);
+  base::BaseTransition2D::StartTransitionOutCustom(gameObject(), base::FlatTransitionType::fade,
+                                                   0.0f, kPieceFadeTime, false);
   if (wait <= 0.0f)
     PoolEnemy();
   else

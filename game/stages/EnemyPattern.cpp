@@ -5,15 +5,15 @@
 namespace game {
 
 void EnemyPattern::Fields(engine::FieldVisitor& visitor) {
-  visitor("f", f);
-  visitor("g", g);
-  visitor("c", c);
-  visitor("t", t);
-  visitor("d", d);
-  visitor("mi", mi);
-  visitor("xi", xi);
-  visitor("v", v);
-  visitor("e", e);
+  visitor("f", filter);
+  visitor("g", group);
+  visitor("c", category);
+  visitor("t", templateId);
+  visitor("d", difficulty);
+  visitor("mi", minIntensity);
+  visitor("xi", maxIntensity);
+  visitor("v", value);
+  visitor("e", enemyGroups);
 }
 
 }  // namespace game

@@ -56,18 +56,19 @@ void ResolveTemplates(std::vector<engine::PendingRef>& refs, const std::string& 
 void CheckGroups(const std::vector<EnemyPattern>& list, const char* listName,
                  const EnemyPatternList& owner, const std::string& source) {
   for (size_t i = 0; i < list.size(); ++i) {
-    for (size_t j = 0; j < list[i].e.size(); ++j) {
-      const WaveEnemyData& group = list[i].e[j];
+    for (size_t j = 0; j < list[i].enemyGroups.size(); ++j) {
+      const WaveEnemyData& group = list[i].enemyGroups[j];
       const std::string at =
           std::string("/") + listName + "/" + std::to_string(i) + "/e/" + std::to_string(j);
-      if (group.e < 0 || static_cast<size_t>(group.e) >= owner.enemies.size())
+      if (group.enemy < 0 || static_cast<size_t>(group.enemy) >= owner.enemies.size())
         throw engine::DataError(source, at + "/e",
-                                "enemy index " + std::to_string(group.e) +
+                                "enemy index " + std::to_string(group.enemy) +
                                     " is out of range: the list has " +
                                     std::to_string(owner.enemies.size()) + " enemies");
-      if (group.p < -1 || (group.p >= 0 && static_cast<size_t>(group.p) >= owner.paths.size()))
+      if (group.path < -1 ||
+          (group.path >= 0 && static_cast<size_t>(group.path) >= owner.paths.size()))
         throw engine::DataError(source, at + "/p",
-                                "path index " + std::to_string(group.p) +
+                                "path index " + std::to_string(group.path) +
                                     " is out of range: the list has " +
                                     std::to_string(owner.paths.size()) + " paths (-1 for none)");
     }

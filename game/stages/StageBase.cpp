@@ -271,25 +271,27 @@ int UsageOf(const std::map<int, int>& used, int key) {
 
 // Group first, then category, then template; a full tie is not "less".
 bool LessUsed(const EnemyPattern& a, const EnemyPattern& b, const StageData& data) {
-  const int ga = UsageOf(data.usedEnemyGroups, a.g), gb = UsageOf(data.usedEnemyGroups, b.g);
+  const int ga = UsageOf(data.usedEnemyGroups, a.group),
+            gb = UsageOf(data.usedEnemyGroups, b.group);
   if (ga != gb) return ga < gb;
-  const int ca = UsageOf(data.usedEnemyCategories, a.c),
-            cb = UsageOf(data.usedEnemyCategories, b.c);
+  const int ca = UsageOf(data.usedEnemyCategories, a.category),
+            cb = UsageOf(data.usedEnemyCategories, b.category);
   if (ca != cb) return ca < cb;
-  return UsageOf(data.usedEnemyTemplates, a.t) < UsageOf(data.usedEnemyTemplates, b.t);
+  return UsageOf(data.usedEnemyTemplates, a.templateId) <
+         UsageOf(data.usedEnemyTemplates, b.templateId);
 }
 
-// The i-th enemy of a group is due at w + b * i of the pattern time.
+// The i-th enemy of a group is due at delay + interval * i of the pattern time.
 void QueueGroups(const EnemyPatternList& list, const EnemyPattern& pattern, bool infiniteLoop,
                  int value, bool persistent, std::vector<EnemyToAdd>& queue) {
-  for (const WaveEnemyData& group : pattern.e) {
-    for (int i = 0; i < group.c; ++i) {
+  for (const WaveEnemyData& group : pattern.enemyGroups) {
+    for (int i = 0; i < group.count; ++i) {
       EnemyToAdd request;
-      request.enemyBase = list.enemies[static_cast<size_t>(group.e)];
-      request.path = group.p >= 0 ? &list.paths[static_cast<size_t>(group.p)] : nullptr;
+      request.enemyBase = list.enemies[static_cast<size_t>(group.enemy)];
+      request.path = group.path >= 0 ? &list.paths[static_cast<size_t>(group.path)] : nullptr;
       request.infiniteLoop = infiniteLoop;
       request.value = value;
-      request.time = i == 0 ? group.w : group.w + group.b * static_cast<float>(i);
+      request.time = i == 0 ? group.delay : group.delay + group.interval * static_cast<float>(i);
       request.isPersistent = persistent;
       queue.push_back(request);
     }
@@ -321,18 +323,18 @@ const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter
 
   const EnemyPattern* choice = nullptr;
   for (const EnemyPattern& pattern : candidates) {
-    if (pattern.f != filter) continue;
+    if (pattern.filter != filter) continue;
     if (intensity != 0) {
-      const float d = static_cast<float>(pattern.d);
+      const float d = static_cast<float>(pattern.difficulty);
       if (d < lo || d > hi) continue;
     }
     if (!choice || LessUsed(pattern, *choice, *stageData)) choice = &pattern;
   }
   if (!choice) return intensity >= 4 ? GetEnemyPattern(intensity - 3, filter) : nullptr;
 
-  ++stageData->usedEnemyGroups[choice->g];
-  ++stageData->usedEnemyCategories[choice->c];
-  ++stageData->usedEnemyTemplates[choice->t];
+  ++stageData->usedEnemyGroups[choice->group];
+  ++stageData->usedEnemyCategories[choice->category];
+  ++stageData->usedEnemyTemplates[choice->templateId];
   return choice;
 }
 
@@ -377,9 +379,9 @@ engine::Routine StageBase::SpawnEnemies() {
                      : GetEnemyPattern(intensity, EnemyPatternFilter::LEVEL_NORMAL);
     if (pattern) {
       visit.push_back(pattern);
-      for (const WaveEnemyData& group : pattern->e)
+      for (const WaveEnemyData& group : pattern->enemyGroups)
         stageData->totalCoins +=
-            group.c * CoinsOf(enemyPatterns->enemies[static_cast<size_t>(group.e)], config);
+            group.count * CoinsOf(enemyPatterns->enemies[static_cast<size_t>(group.enemy)], config);
     }
     // One pick a frame: a rune sublevel's hundred picks would be a stall in one.
     co_await engine::Wait(0.001f);
@@ -398,7 +400,7 @@ engine::Routine StageBase::SpawnEnemies() {
 engine::Routine StageBase::SpawnPattern(const EnemyPattern* ep) {
   EnemyPatternList* list = enemyPatterns.get();
   if (!ep || !list || !stageData) co_return;
-  QueueGroups(*list, *ep, ep->f != EnemyPatternFilter::LEVEL_NORMAL, ep->v, false,
+  QueueGroups(*list, *ep, ep->filter != EnemyPatternFilter::LEVEL_NORMAL, ep->value, false,
               stageData->enemiesToAdd);
   stageData->patternTime = 0.0f;
 

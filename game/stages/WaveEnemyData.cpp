@@ -5,11 +5,11 @@
 namespace game {
 
 void WaveEnemyData::Fields(engine::FieldVisitor& v) {
-  v("w", w);
-  v("c", c);
-  v("b", b);
-  v("p", p);
-  v("e", e);
+  v("w", delay);
+  v("c", count);
+  v("b", interval);
+  v("p", path);
+  v("e", enemy);
 }
 
 }  // namespace game

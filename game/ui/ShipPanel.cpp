@@ -61,10 +61,8 @@ void ShipPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void ShipPanel::Awake() {
-  OnClick(previousButton, [this] { Previous(); });
-  OnClick(nextButton, [this] { Next(); });
+  BindPaging(previousButton, nextButton, backButton);
   OnClick(selectButton, [this] { Select(); });
-  OnClick(backButton, [this] { GoBack(); });
 }
 
 bool ShipPanel::IsUnlocked(int index, const ShipsParams& ship, int expLevel) {
@@ -142,26 +140,6 @@ void ShipPanel::ShowLocked() {
   if (visual) visual->sprite = lockedSprite;
   base::BaseUtility::SetActive(selectButton, false);
   base::BaseUtility::SetActive(statsPanel, false);
-}
-
-void ShipPanel::Previous() {
-  if (current <= 0) return;
-  PlayButtonPress();
-  --current;
-  RefreshData();
-}
-
-void ShipPanel::Next() {
-  if (current >= max - 1) return;
-  PlayButtonPress();
-  ++current;
-  RefreshData();
-}
-
-void ShipPanel::GoBack() {
-  PlayButtonPress();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void ShipPanel::Select() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
-#include "game/ui/UIPanel.h"
+#include "game/ui/PagedPanel.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +18,7 @@ class ShipsParams;
 // Ship selection: pages through the configured ships, shows each one's icon on its coloured
 // back with three bars for its starting health, shield and ammo, and lets the player pick one
 // their experience level has unlocked. Locked ships show the lock picture and no stats.
-class ShipPanel : public UIPanel {
+class ShipPanel : public PagedPanel {
  public:
   engine::SpriteRef lockedSprite;
   engine::Image* visual = nullptr;
@@ -30,11 +30,12 @@ class ShipPanel : public UIPanel {
   engine::GameObject* healthStatBar = nullptr;
   engine::GameObject* shieldStatBar = nullptr;
   engine::GameObject* ammoStatBar = nullptr;
-  int current = 0;                           // ship on show
-  int max = 5;                               // ships there are, counted again at every opening
   engine::GameObject* backButton = nullptr;  // calls GoBack
   // On a locked ship, in place of the stats: what unlocks it.
   engine::Text* lockedText = nullptr;
+
+  // Pages through the ships there are, counted again at every opening.
+  ShipPanel() { max = 5; }
 
   void Fields(engine::FieldVisitor& v) override;
   // Binds the four buttons.
@@ -42,11 +43,8 @@ class ShipPanel : public UIPanel {
 
   // Opens on the saved ship, or leaves.
   void Show(bool show);
-  void RefreshData();
+  void RefreshData() override;
   void ShowLocked();
-  void Previous();
-  void Next();
-  void GoBack();
   // Takes the ship on show for the next runs, saves it and goes back to the menu. Nothing
   // happens while the select button is off.
   void Select();

@@ -51,10 +51,8 @@ void StylePanel::Fields(engine::FieldVisitor& v) {
 void StylePanel::Awake() {
   // Six entries whatever the scene says: the table of entries is fixed.
   max = kEntryCount;
-  OnClick(previousButton, [this] { Previous(); });
-  OnClick(nextButton, [this] { Next(); });
+  BindPaging(previousButton, nextButton, backButton);
   OnClick(selectButton, [this] { Select(); });
-  OnClick(backButton, [this] { GoBack(); });
 }
 
 StyleType StylePanel::StyleOf(int entry) {
@@ -188,26 +186,6 @@ void StylePanel::ShowLocked() {
     descriptionText->text = LockedLabel(current, LevelHub::Instance()->configLevel->styleParams);
   }
   base::BaseUtility::SetActive(selectButton, false);
-}
-
-void StylePanel::Previous() {
-  if (current <= 0) return;
-  PlayButtonPress();
-  --current;
-  RefreshData();
-}
-
-void StylePanel::Next() {
-  if (current >= max - 1) return;
-  PlayButtonPress();
-  ++current;
-  RefreshData();
-}
-
-void StylePanel::GoBack() {
-  PlayButtonPress();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
 }
 
 void StylePanel::Select() {

@@ -3,7 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "game/config/TextTranslation.h"
 #include "game/flow/StyleType.h"
-#include "game/ui/UIPanel.h"
+#include "game/ui/PagedPanel.h"
 
 namespace engine {
 class GameObject;
@@ -19,7 +19,7 @@ class StyleParams;
 // Style selection, which starts the waiting main stage. It pages through six entries: the
 // tutorial (a standard run that plays every lesson again) and the five styles. Laser, one
 // dimension and patient open with experience, infinite with the first victory.
-class StylePanel : public UIPanel {
+class StylePanel : public PagedPanel {
  public:
   static constexpr int kTutorialEntry = 0;
   static constexpr int kEntryCount = 6;
@@ -30,9 +30,13 @@ class StylePanel : public UIPanel {
   engine::GameObject* previousButton = nullptr;  // calls Previous
   engine::GameObject* nextButton = nullptr;      // calls Next
   engine::GameObject* selectButton = nullptr;    // calls Select; on only for an open entry
-  int current = 1;                               // entry on show
-  int max = kEntryCount;
-  engine::GameObject* backButton = nullptr;  // calls GoBack
+  engine::GameObject* backButton = nullptr;      // calls GoBack
+
+  // Opens on the standard style until a run says otherwise.
+  StylePanel() {
+    current = 1;
+    max = kEntryCount;
+  }
 
   void Fields(engine::FieldVisitor& v) override;
   // Binds the four buttons.
@@ -40,11 +44,8 @@ class StylePanel : public UIPanel {
 
   // Opens on the style of the last run (never on the tutorial), or leaves.
   void Show(bool show);
-  void RefreshData();
+  void RefreshData() override;
   void ShowLocked();
-  void Previous();
-  void Next();
-  void GoBack();
   // Starts a run in the entry on show. Nothing happens while the select button is off.
   void Select();
 

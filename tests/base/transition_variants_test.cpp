@@ -22,12 +22,12 @@ using base::BaseTransition;
 using base::BaseTransition2D;
 using base::BaseTransitionUI;
 using base::BaseUtility;
+using base::FlatTransitionType;
+using base::TransitionMotion;
 using basetest::kEps;
 using basetest::kNormal;
 using basetest::Pose;
 using Ease = base::BaseEasing::EasingType;
-using In2D = BaseTransition2D::Transition2DInType;
-using Out2D = BaseTransition2D::Transition2DOutType;
 using TransitionTest = basetest::TransitionTest;
 
 namespace {
@@ -91,17 +91,20 @@ TEST_F(TransitionTest, ShowAllAndRemoveAllCoverTheSubtreeAndReturnTheLongest) {
 TEST_F(TransitionTest, CustomStartersAddTheComponentAndRespectRunningTransitions) {
   engine::GameObject* g = Create("piece", false);
   g->AddComponent<engine::SpriteRenderer>();
-  BaseTransition2D* t = BaseTransition2D::StartTransitionInCustom(g, In2D::fade, 0.0f, 0.25f);
+  BaseTransition2D* t =
+      BaseTransition2D::StartTransitionInCustom(g, FlatTransitionType::fade, 0.0f, 0.25f);
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->onTransitionIn);
   EXPECT_FLOAT_EQ(t->transitionInTime, 0.25f);
   // While fading in, a custom leave keeps the enter and its old leave settings.
-  EXPECT_EQ(BaseTransition2D::StartTransitionOutCustom(g, Out2D::fade, 0.0f, 0.25f, true), t);
+  EXPECT_EQ(
+      BaseTransition2D::StartTransitionOutCustom(g, FlatTransitionType::fade, 0.0f, 0.25f, true),
+      t);
   EXPECT_TRUE(t->onTransitionIn);
   EXPECT_FLOAT_EQ(t->transitionOutTime, 0.5f);
   EXPECT_FALSE(t->transitionOutDestroy);
   Step(9);
-  BaseTransition2D::StartTransitionOutCustom(g, Out2D::shrink, 0.0f, 0.25f, true);
+  BaseTransition2D::StartTransitionOutCustom(g, FlatTransitionType::shrink, 0.0f, 0.25f, true);
   EXPECT_TRUE(t->onTransitionOut);
   EXPECT_TRUE(t->transitionOutDestroy);
 
@@ -112,15 +115,13 @@ TEST_F(TransitionTest, CustomStartersAddTheComponentAndRespectRunningTransitions
   engine::GameObject* panel =
       engine.scenes().activeScene().CreateGameObject("panel", canvas, false);
   panel->AddComponent<engine::RectTransform>();
-  BaseTransitionUI* ui = BaseTransitionUI::StartTransitionInCustom(
-      panel, BaseTransitionUI::TransitionUIInType::up, 0.0f, 1.0f);
+  BaseTransitionUI* ui =
+      BaseTransitionUI::StartTransitionInCustom(panel, FlatTransitionType::up, 0.0f, 1.0f);
   EXPECT_TRUE(ui->onTransitionIn);
-  BaseTransitionUI::StartTransitionOutCustom(panel, BaseTransitionUI::TransitionUIOutType::fade,
-                                             0.0f, 0.4f, false);
+  BaseTransitionUI::StartTransitionOutCustom(panel, FlatTransitionType::fade, 0.0f, 0.4f, false);
   EXPECT_TRUE(ui->onTransitionOut);
   EXPECT_FALSE(ui->onTransitionIn);
-  BaseTransitionUI::StartTransitionOutCustom(panel, BaseTransitionUI::TransitionUIOutType::down,
-                                             0.0f, 2.0f, true);
+  BaseTransitionUI::StartTransitionOutCustom(panel, FlatTransitionType::down, 0.0f, 2.0f, true);
   EXPECT_FLOAT_EQ(ui->transitionOutTime, 0.4f) << "the running leave was kept";
   EXPECT_FALSE(ui->transitionOutDestroy);
 }
@@ -149,7 +150,7 @@ class UITransitionTest : public TransitionTest {
 
 TEST_F(UITransitionTest, SlidesByTheParentRectangleAndBlocksClicksWhileMoving) {
   EXPECT_FALSE(t->useScaledTime) << "UI runs on real time by default";
-  t->transitionInType = BaseTransitionUI::TransitionUIInType::left;
+  t->transitionInType = FlatTransitionType::left;
   t->transitionInFade = true;
   t->StartTransitionIn(false, true);
   auto* group = element->GetComponent<engine::CanvasGroup>();
@@ -169,10 +170,10 @@ TEST_F(UITransitionTest, SlidesByTheParentRectangleAndBlocksClicksWhileMoving) {
   EXPECT_TRUE(group->interactable);
   EXPECT_FALSE(group->ignoreParentGroups);
 
-  const std::pair<BaseTransitionUI::TransitionUIOutType, glm::vec2> leaves[] = {
-      {BaseTransitionUI::TransitionUIOutType::down, {10.0f, 20.0f - 300.0f}},
-      {BaseTransitionUI::TransitionUIOutType::up, {10.0f, 20.0f + 300.0f}},
-      {BaseTransitionUI::TransitionUIOutType::right, {10.0f + 400.0f, 20.0f}},
+  const std::pair<FlatTransitionType, glm::vec2> leaves[] = {
+      {FlatTransitionType::down, {10.0f, 20.0f - 300.0f}},
+      {FlatTransitionType::up, {10.0f, 20.0f + 300.0f}},
+      {FlatTransitionType::right, {10.0f + 400.0f, 20.0f}},
   };
   for (const auto& [type, end] : leaves) {
     t->transitionOutType = type;
@@ -193,7 +194,7 @@ TEST_F(UITransitionTest, KeepsTheElementsOwnGroupFlags) {
   auto* group = element->AddComponent<engine::CanvasGroup>();
   group->interactable = false;
   group->ignoreParentGroups = true;
-  t->transitionInType = BaseTransitionUI::TransitionUIInType::grow;
+  t->transitionInType = FlatTransitionType::grow;
   t->StartTransitionIn(false, true);
   Seconds(1.05f);
   EXPECT_FALSE(group->interactable);
@@ -214,7 +215,7 @@ TEST_F(TransitionTest, MeshVariantFadesTheFirstMeshAndMovesInDepth) {
 
   const std::pair<int, glm::vec3> enters[] = {{5, {0, 0, 11}}, {6, {0, 0, -9}}, {1, {10, 0, 1}}};
   for (const auto& [type, start] : enters) {
-    t->transitionInType = static_cast<BaseTransition::TransitionInType>(type);
+    t->transitionInType = static_cast<TransitionMotion>(type);
     t->StartTransitionIn(false, true);
     EXPECT_VEC3_NEAR(g->transform().position(), start);
     EXPECT_NEAR(mesh->material.color.a, 0.0f, kEps);
@@ -222,11 +223,11 @@ TEST_F(TransitionTest, MeshVariantFadesTheFirstMeshAndMovesInDepth) {
     EXPECT_VEC3_NEAR(g->transform().position(), glm::vec3(0, 0, 1));
     EXPECT_NEAR(mesh->material.color.a, 0.6f, kEps);
   }
-  t->transitionOutType = BaseTransition::TransitionOutType::shrinkZ;
+  t->transitionOutType = TransitionMotion::shrinkZ;
   t->StartTransitionOut(false);
   Seconds(0.5f);
   EXPECT_VEC3_NEAR(g->transform().localScale(), glm::vec3(1.0f, 1.0f, 0.5f));
-  t->transitionInType = BaseTransition::TransitionInType::rotateY_CC;
+  t->transitionInType = TransitionMotion::rotateY_CC;
   t->StartTransitionIn(false, true);
   EXPECT_VEC3_NEAR(g->transform().localEulerAngles(), glm::vec3(0.0f, -180.0f, 0.0f));
   EXPECT_VEC3_NEAR(g->transform().localScale(), glm::vec3(1.0f));
@@ -240,7 +241,7 @@ TEST_F(TransitionTest, DesignerDataBindsAndRejectsUnknownTypes) {
   engine::LoadSceneJson(nlohmann::json::parse(good), "good.json", scene);
   auto* t = scene.Find("t")->GetComponent<BaseTransition2D>();
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->transitionInType, In2D::up);
+  EXPECT_EQ(t->transitionInType, FlatTransitionType::up);
   EXPECT_FLOAT_EQ(t->transitionInTime, 0.75f);
   EXPECT_EQ(t->transitionInEasingType, Ease::EaseOutBack);
   EXPECT_TRUE(t->transitionOutDestroy);

@@ -7,11 +7,10 @@
 
 using base::BaseExtensionsUtilities;
 using base::BaseTransition2D;
+using base::FlatTransitionType;
 using basetest::kEps;
 using basetest::kNormal;
 using basetest::Pose;
-using In2D = BaseTransition2D::Transition2DInType;
-using Out2D = BaseTransition2D::Transition2DOutType;
 using TransitionTest = basetest::TransitionTest;
 
 namespace {
@@ -48,7 +47,7 @@ TEST_F(TransitionTest, EveryEnterTypeStartsFromItsPoseAndEndsInTheNormalPose) {
   for (const MotionCase& c : cases) {
     SCOPED_TRACE("enter type " + std::to_string(c.type));
     BaseTransition2D* t = Sprite();
-    t->transitionInType = static_cast<In2D>(c.type);
+    t->transitionInType = static_cast<FlatTransitionType>(c.type);
     engine::GameObject* g = t->gameObject();
 
     t->StartTransitionIn(false, false);
@@ -85,7 +84,7 @@ TEST_F(TransitionTest, EveryLeaveTypeMovesToItsPoseThenSwitchesOffRestored) {
   for (const MotionCase& c : cases) {
     SCOPED_TRACE("leave type " + std::to_string(c.type));
     BaseTransition2D* t = Sprite();
-    t->transitionOutType = static_cast<Out2D>(c.type);
+    t->transitionOutType = static_cast<FlatTransitionType>(c.type);
     engine::GameObject* g = t->gameObject();
     g->SetActive(true);
 
@@ -104,7 +103,7 @@ TEST_F(TransitionTest, EveryLeaveTypeMovesToItsPoseThenSwitchesOffRestored) {
 
 TEST_F(TransitionTest, FadeFollowsTheInOutCubicWhateverTheMotionCurve) {
   BaseTransition2D* t = Sprite();
-  t->transitionInType = In2D::left;
+  t->transitionInType = FlatTransitionType::left;
   t->transitionInFade = true;
   engine::GameObject* g = t->gameObject();
   t->StartTransitionIn(false, true);
@@ -127,8 +126,8 @@ TEST_F(TransitionTest, FadeFollowsTheInOutCubicWhateverTheMotionCurve) {
 
 TEST_F(TransitionTest, AnEnterDuringALeaveRestoresFirstThenEntersFromTheNewStart) {
   BaseTransition2D* t = Sprite();
-  t->transitionOutType = Out2D::right;
-  t->transitionInType = In2D::down;
+  t->transitionOutType = FlatTransitionType::right;
+  t->transitionInType = FlatTransitionType::down;
   t->transitionOutFade = true;
   engine::GameObject* g = t->gameObject();
   g->SetActive(true);
@@ -163,7 +162,7 @@ TEST_F(TransitionTest, AnEnterDuringALeaveRestoresFirstThenEntersFromTheNewStart
 
 TEST_F(TransitionTest, WaitsHoldTheStartPoseAndSkippingThemStillReportsTheirTime) {
   BaseTransition2D* t = Sprite();
-  t->transitionInType = In2D::up;
+  t->transitionInType = FlatTransitionType::up;
   t->transitionInWait = 0.5f;
   engine::GameObject* g = t->gameObject();
 
@@ -195,7 +194,7 @@ TEST_F(TransitionTest, WaitsHoldTheStartPoseAndSkippingThemStillReportsTheirTime
 TEST_F(TransitionTest, LeavingNowSkipsWhatIsLeftOfTheWait) {
   BaseTransition2D* t = Sprite();
   engine::GameObject* g = t->gameObject();
-  t->transitionOutType = Out2D::up;
+  t->transitionOutType = FlatTransitionType::up;
   t->transitionOutWait = 2.0f;
   t->transitionOutTime = 1.0f;
   g->SetActive(true);
@@ -209,7 +208,7 @@ TEST_F(TransitionTest, LeavingNowSkipsWhatIsLeftOfTheWait) {
   EXPECT_FALSE(g->activeSelf());
 
   // Not yet shown: its enter still waits.
-  t->transitionInType = In2D::up;
+  t->transitionInType = FlatTransitionType::up;
   t->transitionInWait = 1.0f;
   BaseExtensionsUtilities::TransitionIn(g, false, true);
   Seconds(0.5f);
@@ -222,7 +221,7 @@ TEST_F(TransitionTest, LeavingNowSkipsWhatIsLeftOfTheWait) {
 TEST_F(TransitionTest, InstantTransitionsAndIgnoredStarts) {
   BaseTransition2D* t = Sprite();
   t->transitionInTime = 0.0f;
-  t->transitionInType = In2D::grow;
+  t->transitionInType = FlatTransitionType::grow;
   engine::GameObject* g = t->gameObject();
   EXPECT_FLOAT_EQ(BaseExtensionsUtilities::TransitionIn(g, false, false), 0.0f);
   EXPECT_FALSE(t->onTransitionIn) << "completed inside the start";
@@ -276,8 +275,8 @@ TEST_F(TransitionTest, AutoStartRules) {
 
 TEST_F(TransitionTest, SwitchingOffMidTransitionRestoresAndFinishesTheLeave) {
   BaseTransition2D* t = Sprite();
-  t->transitionInType = In2D::grow;
-  t->transitionOutType = Out2D::left;
+  t->transitionInType = FlatTransitionType::grow;
+  t->transitionOutType = FlatTransitionType::left;
   t->transitionInFade = true;
   engine::GameObject* g = t->gameObject();
   t->StartTransitionIn(false, true);

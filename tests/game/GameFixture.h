@@ -20,7 +20,10 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
 #include "game/flow/LevelHub.h"
+#include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
 #include "game/flow/TextLogic.h"
+#include "game/flow/TutorialData.h"
 
 namespace gametest {
 
@@ -84,6 +87,18 @@ class GameFixture : public ::testing::Test {
     hub->configLevel.Set(std::move(config), "test");
     level->SetActive(true);
     return hub;
+  }
+
+  // A run controller with no start-up routine, so the test owns the run record: a fresh one
+  // with a tutorial record, in the hub's level logic.
+  game::LevelLogic* MakeRunController(game::LevelHub* hub) {
+    engine::GameObject* logicObject = scene().CreateGameObject("Logic", nullptr, false);
+    game::LevelLogic* logic = logicObject->AddComponent<game::LevelLogic>();
+    logic->SetEnabled(false);
+    hub->levelLogic = logic;
+    logic->matchData = std::make_shared<game::MatchData>();
+    logic->matchData->tutorialData = std::make_shared<game::TutorialData>();
+    return logic;
   }
 
   // Declared first so the sprites outlive whatever points at them.

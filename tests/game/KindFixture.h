@@ -89,14 +89,9 @@ class KindFixture : public GameFixture {
     ui->screenHeight = ui->screenOutsideMaxY = 19.2f;
     hub->configUI.Set(ui, "test");
 
-    engine::GameObject* logicObject = scene().CreateGameObject("Logic", nullptr, false);
-    logic = logicObject->AddComponent<game::LevelLogic>();
-    logic->SetEnabled(false);  // no start-up routine: the tests own the run record
-    hub->levelLogic = logic;
-    match = std::make_shared<game::MatchData>();
-    match->tutorialData = std::make_shared<game::TutorialData>();
+    logic = MakeRunController(hub);
+    match = logic->matchData;
     match->tutorialData->firstLevelCompleted = true;
-    logic->matchData = match;
 
     // Switched off: only its record and its ship take part.
     stage = scene().CreateGameObject("MainStage", nullptr, false)->AddComponent<EndingMainStage>();

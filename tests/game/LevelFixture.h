@@ -53,6 +53,25 @@ class LevelFixture : public GameFixture {
     engine::Preferences::SetString(game::GlobalData::kPreferenceKey, engine::ToJson(record));
   }
 
+  // A saved record that has played the main stage's five lessons, so a run goes straight to
+  // the waves.
+  void SaveMainLessonsDone() {
+    SaveRecord([](game::GlobalData& g) {
+      game::TutorialData& t = g.tutorialData;
+      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
+      t.stageMainBarsCompleted = t.stageMainChargeCompleted = true;
+    });
+  }
+  // ... and every side stage's lesson and the first level as well: a seasoned player.
+  void SaveTutorialDone() {
+    SaveRecord([](game::GlobalData& g) {
+      game::TutorialData& t = g.tutorialData;
+      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
+      t.stageMainBarsCompleted = t.stageMainChargeCompleted = t.firstLevelCompleted = true;
+      t.stageDodgeCompleted = t.stageMirrorCompleted = t.stageCircleCompleted = true;
+    });
+  }
+
   // Holds the keys down for one frame, then lets them go in the next.
   void TapKeys(std::initializer_list<engine::Key> keys) {
     std::vector<engine::Key> list(keys);

@@ -107,14 +107,9 @@ class WaveFixture : public GameFixture {
     ui->waitLevelTextTime = 0.5f;
     hub->configUI.Set(ui, "test");
 
-    engine::GameObject* logicObject = scene().CreateGameObject("Logic", nullptr, false);
-    logic = logicObject->AddComponent<game::LevelLogic>();
-    logic->SetEnabled(false);  // no start-up routine: the tests own the run record
-    hub->levelLogic = logic;
-    match = std::make_shared<game::MatchData>();
-    match->tutorialData = std::make_shared<game::TutorialData>();
+    logic = MakeRunController(hub);
+    match = logic->matchData;
     match->tutorialData->firstLevelCompleted = true;
-    logic->matchData = match;
 
     Template("test/scout", game::EnemyType::MAIN_SCOUT);
     Template("test/light", game::EnemyType::MAIN_LIGHT);

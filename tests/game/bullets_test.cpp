@@ -108,16 +108,11 @@ class BulletsTest : public gametest::GameFixture {
     game::ConfigLoader::Load(game::ConfigLoader::PathOf("particles"), *particleConfig);
     hub->configParticles.Set(particleConfig, "particles");
 
-    engine::GameObject* logicObject = scene().CreateGameObject("Logic", nullptr, false);
-    logic = logicObject->AddComponent<game::LevelLogic>();
-    logic->SetEnabled(false);  // no start-up routine: the tests own the run record
-    hub->levelLogic = logic;
-    match = std::make_shared<game::MatchData>();
-    match->tutorialData = std::make_shared<game::TutorialData>();
+    logic = MakeRunController(hub);
+    match = logic->matchData;
     match->tutorialData->stageMainBarsCompleted = true;
     match->ship_health = 5;
     match->ship_maxHealth = 5;
-    logic->matchData = match;
     hub->uiLogic = scene().CreateGameObject("UI", nullptr, false)->AddComponent<game::UILogic>();
 
     // The stage's own rules stay out of the way: only its record and TakeDamage take part.

@@ -61,14 +61,7 @@ TEST(DesignerStartParse, TakesALevelAndSublevelFromOneAndALowerCaseStageName) {
 
 class DesignerStartTest : public LevelFixture, public ::testing::WithParamInterface<StageType> {
  protected:
-  void Veteran() {
-    SaveRecord([](game::GlobalData& g) {
-      game::TutorialData& t = g.tutorialData;
-      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
-      t.stageMainBarsCompleted = t.stageMainChargeCompleted = t.firstLevelCompleted = true;
-      t.stageDodgeCompleted = t.stageMirrorCompleted = t.stageCircleCompleted = true;
-    });
-  }
+  void Veteran() { SaveTutorialDone(); }
 };
 
 TEST_P(DesignerStartTest, GoesStraightOntoTheStageOfTheLevelWithNoPanelOnTheWay) {

@@ -26,12 +26,7 @@ using game::DodgeStage;
 class DodgeStageTest : public LevelFixture {
  protected:
   void SetUp() override {
-    SaveRecord([](game::GlobalData& g) {
-      game::TutorialData& t = g.tutorialData;
-      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
-      t.stageMainBarsCompleted = t.stageMainChargeCompleted = t.firstLevelCompleted = true;
-      t.stageDodgeCompleted = t.stageMirrorCompleted = t.stageCircleCompleted = true;
-    });
+    SaveTutorialDone();
     StartLevel();
     stage = logic->dodgeStage;
     ASSERT_TRUE(stage->enemyPatterns);

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/DataError.h"
+#include "game/config/ConfigLevel.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
@@ -14,25 +15,34 @@ namespace {
 
 class HubTest : public gametest::LevelFixture {};
 
-TEST_F(HubTest, DerivedPropertiesReadTheRunAndThePause) {
-  StartLevel();  // the start-up routine creates the records
-  ASSERT_NE(hub, nullptr);
-  ASSERT_NE(hub->levelLogic, nullptr);
-  EXPECT_EQ(hub->MatchData(), hub->levelLogic->matchData.get());
-  EXPECT_EQ(hub->GlobalData(), hub->levelLogic->globalData.get());
+// What the hub derives is safe from the scene's first frame on: neutral before the start-up
+// makes the records, then the run's, and a new run's after a restart.
+TEST_F(HubTest, SpeedFactorRecordsAndPauseFollowTheRunFromBeforeItsStart) {
+  LoadLevel();
+  Step(1);
+  EXPECT_EQ(hub->MatchData(), nullptr);
+  EXPECT_EQ(hub->GlobalData(), nullptr);
+  EXPECT_FLOAT_EQ(hub->SpeedFactor(), 1.0f);
+  EXPECT_FALSE(hub->Paused());
+
+  Step(kStartUpFrames);
   ASSERT_NE(hub->MatchData(), nullptr);
-  hub->MatchData()->match_speedFactor = 1.25f;
-  EXPECT_FLOAT_EQ(hub->SpeedFactor(), 1.25f);
-  EXPECT_NE(hub->audioLogic, nullptr);
+  ASSERT_NE(hub->GlobalData(), nullptr);
+  const game::ConfigLevel& config = *hub->configLevel;
+  EXPECT_FLOAT_EQ(hub->SpeedFactor(), config.game_startSpeedFactor);
+  // Later levels raise the intensity, and with it the speed every mover reads from the hub.
+  hub->MatchData()->match_level = 6;
+  hub->MatchData()->UpdateIntensity();
+  EXPECT_GT(hub->SpeedFactor(), config.game_startSpeedFactor);
+  EXPECT_LE(hub->SpeedFactor(), config.game_endSpeedFactor);
 
   base::StateManager::Instance()->Pause(true);
   EXPECT_TRUE(hub->Paused());
-  base::StateManager::Instance()->Pause(false);
+  const game::MatchData* old = hub->MatchData();
+  hub->levelLogic->Init(true, false);  // the pause menu's restart
   EXPECT_FALSE(hub->Paused());
-
-  hub->levelLogic = nullptr;
-  EXPECT_EQ(hub->MatchData(), nullptr);
-  EXPECT_EQ(hub->GlobalData(), nullptr);
+  EXPECT_NE(hub->MatchData(), old) << "a restart is a new run";
+  EXPECT_FLOAT_EQ(hub->SpeedFactor(), config.game_startSpeedFactor);
 }
 
 }  // namespace

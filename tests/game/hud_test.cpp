@@ -540,30 +540,23 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"NoPlaceholderIsShownUnchanged", "BOSS", game::TextLanguage::EN, 4, 1, "BOSS"}),
     [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
-// --- Without a run -------------------------------------------------------------------------
+// --- Before the first run ------------------------------------------------------------------
 
-class HudWithoutRunTest : public GameFixture {};
+// The scene lays the HUD out at its start, hidden: through the start-up (saved record, pools,
+// backdrops) there is no run and nothing of the HUD shows. The first game's run brings it up.
+TEST_F(HudTest, TheHudWaitsHiddenThroughTheStartUpAndComesUpWithTheFirstRun) {
+  LoadLevel("en");
+  Step(1);
+  ASSERT_EQ(logic->matchData, nullptr) << "the run record comes at the end of the start-up";
+  EXPECT_FALSE(hud().gameObject()->activeSelf());
+  EXPECT_FALSE(hud().damageAlert->gameObject()->activeSelf());
+  EXPECT_FALSE(hud().levelText->gameObject()->activeSelf());
 
-TEST_F(HudWithoutRunTest, EveryOperationIsSafeBeforeAnyRunExists) {
-  LoadHub();
-  LoadScene(
-      R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
-                             "children": [{"prefab": "ui/hud", "name": "HUDPanel"}]}]})");
-  game::HUDPanel* hud = scene().roots().back()->GetComponentInChildren<game::HUDPanel>();
-  ASSERT_NE(hud, nullptr);
-  hud->Init();
-  hud->Show(true);
-  hud->UpdateHUD();
-  hud->HideElements();
-  hud->ShowLevelText();
-  hud->PauseGame();
-  hud->PressLeft();
-  hud->ReleaseRight();
-  hud->damageAlert->TakeDamage();
-  for (int i = 0; i < 60; ++i) hud->damageAlert->FixedUpdate();
-  EXPECT_FALSE(hud->damageAlert->gameObject()->activeSelf()) << "no stage: nothing to hold it up";
-  EXPECT_FALSE(Showing(hud->pauseButton));
-  EXPECT_EQ(hud->levelText->text, "LEVEL 1-1");
+  Step(kStartUpFrames);
+  ASSERT_NE(logic->matchData, nullptr);
+  ASSERT_TRUE(match().isTutorial) << "no saved record: the first game";
+  EXPECT_TRUE(Showing(hud().gameObject()));
+  EXPECT_FALSE(hud().damageAlert->gameObject()->activeSelf()) << "no hit yet";
 }
 
 }  // namespace

@@ -33,11 +33,7 @@ constexpr float kFrame = 1.0f / 30.0f;
 class MainStageTest : public LevelFixture {
  protected:
   void SetUp() override {
-    SaveRecord([](game::GlobalData& g) {
-      game::TutorialData& t = g.tutorialData;
-      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
-      t.stageMainBarsCompleted = t.stageMainChargeCompleted = true;
-    });
+    SaveMainLessonsDone();
     StartLevel("en");
     stage = logic->mainStage;
     ASSERT_NE(stage, nullptr);

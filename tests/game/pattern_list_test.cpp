@@ -42,19 +42,19 @@ TEST_F(PatternListTest, TheShippedListsLoadAsTheGameReadsThemWithTheDefaultsBack
     EXPECT_FALSE(list.patterns.empty());
     EXPECT_LT(list.minDifficulty, list.maxDifficulty);
     for (const game::EnemyPattern& p : list.patterns) {
-      EXPECT_EQ(p.f, game::EnemyPatternFilter::LEVEL_NORMAL);
-      EXPECT_EQ(p.xi, 99);  // left out of the file, back from the record's default
+      EXPECT_EQ(p.filter, game::EnemyPatternFilter::LEVEL_NORMAL);
+      EXPECT_EQ(p.maxIntensity, 99);  // left out of the file, back from the record's default
     }
   }
   EnemyPatternList main;
   EnemyPatternList::Load(EnemyPatternList::PathOf("main"), main);
   ASSERT_FALSE(main.specialPatterns.empty());
   for (const game::EnemyPattern& p : main.specialPatterns)
-    EXPECT_NE(p.f, game::EnemyPatternFilter::LEVEL_NORMAL);  // rune, fill and lesson patterns
+    EXPECT_NE(p.filter, game::EnemyPatternFilter::LEVEL_NORMAL);  // rune, fill and lesson patterns
   EnemyPatternList dodge;
   EnemyPatternList::Load(EnemyPatternList::PathOf("dodge"), dodge);
   EXPECT_TRUE(dodge.paths.empty());
-  EXPECT_EQ(dodge.patterns[0].e[0].p, -1);
+  EXPECT_EQ(dodge.patterns[0].enemyGroups[0].path, -1);
 }
 
 TEST_F(PatternListTest, EachStageReadsItsOwnCopySoOneShuffleLeavesTheOtherAlone) {
@@ -68,10 +68,10 @@ TEST_F(PatternListTest, EachStageReadsItsOwnCopySoOneShuffleLeavesTheOtherAlone)
   EXPECT_NE(a->enemyPatterns.get(), b->enemyPatterns.get());
   EXPECT_EQ(a->enemyPatterns->enemies[0]->gameObject(), engine.prefabs().Get("enemies/scout"));
   std::vector<int> before;
-  for (const auto& p : b->enemyPatterns->patterns) before.push_back(p.d);
+  for (const auto& p : b->enemyPatterns->patterns) before.push_back(p.difficulty);
   a->ResetStage();
   std::vector<int> after;
-  for (const auto& p : b->enemyPatterns->patterns) after.push_back(p.d);
+  for (const auto& p : b->enemyPatterns->patterns) after.push_back(p.difficulty);
   EXPECT_EQ(before, after);
 }
 

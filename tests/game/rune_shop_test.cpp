@@ -31,11 +31,7 @@ using Extensions = base::BaseExtensionsUtilities;
 class RuneShopTest : public LevelFixture {
  protected:
   void SetUp() override {
-    SaveRecord([](game::GlobalData& g) {
-      game::TutorialData& t = g.tutorialData;
-      t.stageMainHoldCompleted = t.stageMainShootCompleted = t.stageMainShieldCompleted = true;
-      t.stageMainBarsCompleted = t.stageMainChargeCompleted = true;
-    });
+    SaveMainLessonsDone();
     emptyField = true;
     StartLevel("en");
     logic->Init(true, false);

@@ -81,8 +81,8 @@ TEST_P(DifficultyWindowTest, CoversTheLastThreeIntensityUnitsAndSlidesDownByThre
     return;
   }
   ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(chosen->d, c.expected);
-  EXPECT_EQ(stage->stageData->usedEnemyGroups, (std::map<int, int>{{chosen->g, 1}}));
+  EXPECT_EQ(chosen->difficulty, c.expected);
+  EXPECT_EQ(stage->stageData->usedEnemyGroups, (std::map<int, int>{{chosen->group, 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,8 +375,8 @@ TEST_F(WavesTest, TheStageResetShufflesBothListsAndClearsTheCounters) {
       "inline");
   stage->ResetStage();
   // Two entries always swap.
-  EXPECT_EQ(stage->enemyPatterns->patterns[0].d, 2);
-  EXPECT_EQ(stage->enemyPatterns->specialPatterns[0].d, 4);
+  EXPECT_EQ(stage->enemyPatterns->patterns[0].difficulty, 2);
+  EXPECT_EQ(stage->enemyPatterns->specialPatterns[0].difficulty, 4);
   EXPECT_TRUE(stage->stageData->usedEnemyGroups.empty());
   EXPECT_TRUE(stage->stageData->usedEnemyCategories.empty());
   EXPECT_TRUE(stage->stageData->usedEnemyTemplates.empty());
@@ -512,13 +512,13 @@ TEST_F(RuneFixture, WithoutARunePatternTheRuneSublevelDrawsNoFillAndTheVisitEnds
 
 std::vector<EnemyPattern> Numbered(int n) {
   std::vector<EnemyPattern> list(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) list[static_cast<size_t>(i)].d = i;
+  for (int i = 0; i < n; ++i) list[static_cast<size_t>(i)].difficulty = i;
   return list;
 }
 
 std::vector<int> Order(const std::vector<EnemyPattern>& list) {
   std::vector<int> order;
-  for (const EnemyPattern& p : list) order.push_back(p.d);
+  for (const EnemyPattern& p : list) order.push_back(p.difficulty);
   return order;
 }
 
