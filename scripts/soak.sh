@@ -20,7 +20,8 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# Counts the scene objects of a dump and fails on logged errors; prints the count.
+# Counts the scene objects of a dump and fails on logged errors; prints the count and the
+# deepest level and sublevel the bot reached (as level * 10 + sublevel).
 inspect() {  # dump
   python3 - "$1" <<'PY'
 import json, sys
@@ -31,14 +32,17 @@ errors = [l["text"] for l in d["log"] if l["level"] == "error"]
 if errors:
     print("logged error: " + errors[0], file=sys.stderr)
     sys.exit(1)
-print(count(d["objects"]))
+import re
+deepest = max([int(m[1]) * 10 + int(m[2]) for m in
+               (re.match(r"bot: level (\d+) sublevel (\d+) ", l["text"]) for l in d["log"]) if m] or [0])
+print(count(d["objects"]), deepest)
 PY
 }
 
 styles=(standard laser onedimension patient infinite)
 
 play() {  # seed -> 0 when the game held
-  local seed=$1 dir="$work/$1" save half full choice=()
+  local seed=$1 dir="$work/$1" save half full halfDepth fullDepth choice=()
   mkdir -p "$dir"
   if [[ $((seed % 2)) -eq 0 ]]; then
     # Every style once in five games, and the ship moves on every fifth, so a long soak meets
@@ -60,10 +64,19 @@ play() {  # seed -> 0 when the game held
       echo "seed $seed ($save): sanitizer report"; grep -m5 -E 'ERROR|runtime error|SUMMARY' "$dir/stderr-$length"; return 1
     fi
     if [[ $rc -ne 0 ]]; then echo "seed $seed ($save): exit $rc"; tail -3 "$dir/stderr-$length"; return 1; fi
-    local n
-    n=$(inspect "$dir/dump-$length.json" 2>"$dir/inspect") || { echo "seed $seed ($save): $(cat "$dir/inspect")"; return 1; }
-    if [[ $length -eq $((game / 2)) ]]; then half=$n; else full=$n; fi
+    local n depth
+    read -r n depth < <(inspect "$dir/dump-$length.json" 2>"$dir/inspect") || true
+    [[ -n ${n:-} ]] || { echo "seed $seed ($save): $(cat "$dir/inspect")"; return 1; }
+    if [[ $length -eq $((game / 2)) ]]; then half=$n halfDepth=$depth; else full=$n fullDepth=$depth; fi
   done
+  # A run that got deeper in the second half met enemies, bullets and effects the first half
+  # never needed: its pools rightly grew to them, so only a game that met nothing new is held
+  # to its warm size.
+  if [[ $fullDepth -gt $halfDepth ]]; then
+    echo "seed $seed ($save): held, $full scene objects (from $half: the second half went deeper)"
+    rm -rf "$dir"
+    return 0
+  fi
   # A pool may still meet its first crowd late in a game; a few percent is that, more is growth.
   if [[ $full -gt $((half + half / 20)) ]]; then
     echo "seed $seed ($save): scene objects grew from $half to $full"; return 1

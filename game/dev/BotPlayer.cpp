@@ -509,10 +509,14 @@ void BotPlayer::LogProgress() {
   if (rune_ && rune_ != rune && !rune_->IsStillAlive())
     engine::Log::Info("bot: the rune fell at level " + std::to_string(match->match_level) +
                       " sublevel " + std::to_string(match->match_subLevel));
-  if (boss && !boss_)
+  if (boss && !boss_) {
+    bossLevel_ = match->match_level;
     engine::Log::Info("bot: the boss came at level " + std::to_string(match->match_level) +
                       " sublevel " + std::to_string(match->match_subLevel));
-  if (boss_ && boss_ != boss && !boss_->IsStillAlive())
+  }
+  // A new run clears the field without a fight: only a fall on the boss's own sublevel counts.
+  if (boss_ && boss_ != boss && !boss_->IsStillAlive() && match->ship_health > 0 &&
+      match->match_level == bossLevel_)
     engine::Log::Info("bot: the boss fell at level " + std::to_string(match->match_level) +
                       " sublevel " + std::to_string(match->match_subLevel));
   rune_ = rune;

@@ -86,6 +86,7 @@ class BotPlayer : public engine::Component {
   int coinsSpent_ = 0;  // in the shop, this run
   bool runReported_ = false;
   EnemyBase* boss_ = nullptr;  // the boss seen on the field last frame
+  int bossLevel_ = -1;         // the level it came at
   // One play per side stage kind, made at its first visit.
   std::array<std::unique_ptr<SideStagePlay>, 4> sidePlays_;
   float lessonTime_ = 0.0f;  // how long a side-stage lesson has been up

@@ -275,6 +275,8 @@ def main():
     ap.add_argument("--sim", default=os.path.join(ROOT, "build/release/app/velmaric-sim"))
     ap.add_argument("--save", default=os.path.join(ROOT, "tests/fixtures/prefs/master/prefs.json"))
     ap.add_argument("--out", default="balance", help="writes OUT.md and OUT.png")
+    ap.add_argument("--preface", help="a Markdown file put at the head of the report (notes kept "
+                    "by hand across runs)")
     a = ap.parse_args()
 
     styles = STYLES if a.styles == "all" else a.styles.split(",")
@@ -300,7 +302,11 @@ def main():
     counted = [r for r in runs if not r.errors]
 
     command = "tools/balance/balance.py " + " ".join(sys.argv[1:])
-    out = [f"# Balance: {len(counted)} bot runs", "",
+    preface = []
+    if a.preface:
+        with open(a.preface) as f:
+            preface = [f.read().rstrip("\n"), ""]
+    out = preface + [f"# Balance: {len(counted)} bot runs", "",
            f"Made by `{command}`: one run per seed ({a.first_seed} to "
            f"{a.first_seed + a.seeds - 1}), style and ship, by `velmaric-sim --bot` from a save "
            f"with everything unlocked.", ""]
