@@ -51,11 +51,11 @@ struct NdcRect {
   glm::vec2 lo, hi;
 };
 
-// Whether the rectangles together cover the whole viewport, [-1, 1] on both axes. The edges cut
-// the viewport into cells; each cell must lie inside one of them. Neighbouring quads whose
-// shared edge the matrices moved by a rounding error still count as touching.
-bool CoverViewport(const NdcRect* rects, size_t count) {
-  constexpr float kSlack = 1e-4f;
+// Whether the rectangles together leave no pixel of the viewport uncovered. The edges cut the
+// viewport into cells; a cell inside no rectangle is a gap, and a gap shows only if it holds a
+// pixel centre, which is what the rasteriser samples (neighbouring backdrop tiles that miss each
+// other by a rounding error can still leave a row of pixels to whatever lies behind).
+bool CoverViewport(const NdcRect* rects, size_t count, glm::ivec2 pixels) {
   float xs[2 + 2 * 8], ys[2 + 2 * 8];
   size_t nx = 0, ny = 0;
   xs[nx++] = -1.0f;
@@ -70,17 +70,24 @@ bool CoverViewport(const NdcRect* rects, size_t count) {
   }
   std::sort(xs, xs + nx);
   std::sort(ys, ys + ny);
+  // A pixel centre k + 0.5 within [lo, hi] (inclusive: a centre on an edge may go either way).
+  auto holdsCentre = [](float lo, float hi, int size) {
+    double a = (lo + 1.0) * 0.5 * size, b = (hi + 1.0) * 0.5 * size;
+    return std::floor(b - 0.5) >= std::ceil(a - 0.5);
+  };
   for (size_t a = 0; a + 1 < nx; ++a) {
-    if (xs[a + 1] - xs[a] <= kSlack) continue;
+    if (!(xs[a + 1] > xs[a])) continue;
     float cx = 0.5f * (xs[a] + xs[a + 1]);
     for (size_t b = 0; b + 1 < ny; ++b) {
-      if (ys[b + 1] - ys[b] <= kSlack) continue;
+      if (!(ys[b + 1] > ys[b])) continue;
       float cy = 0.5f * (ys[b] + ys[b + 1]);
       bool inside = false;
       for (size_t i = 0; i < count && !inside; ++i)
-        inside = cx >= rects[i].lo.x - kSlack && cx <= rects[i].hi.x + kSlack &&
-                 cy >= rects[i].lo.y - kSlack && cy <= rects[i].hi.y + kSlack;
-      if (!inside) return false;
+        inside = cx >= rects[i].lo.x && cx <= rects[i].hi.x && cy >= rects[i].lo.y &&
+                 cy <= rects[i].hi.y;
+      if (!inside && holdsCentre(xs[a], xs[a + 1], pixels.x) &&
+          holdsCentre(ys[b], ys[b + 1], pixels.y))
+        return false;
     }
   }
   return true;
@@ -151,9 +158,9 @@ void RenderList::Finish() {
   Build();
 }
 
-void RenderList::Finish(const glm::mat4& viewProjection) {
+void RenderList::Finish(const glm::mat4& viewProjection, glm::ivec2 viewportPixels) {
   Sort();
-  Cull(viewProjection);
+  Cull(viewProjection, viewportPixels);
   Build();
 }
 
@@ -163,7 +170,7 @@ void RenderList::Sort() {
   std::sort(commands_.begin(), commands_.end(), DrawsBefore);
 }
 
-void RenderList::Cull(const glm::mat4& viewProjection) {
+void RenderList::Cull(const glm::mat4& viewProjection, glm::ivec2 viewportPixels) {
   // From the front back: once opaque quads cover the viewport, everything behind them is hidden.
   // A few big quads are enough to find the backdrops; small opaque bits never complete a cover.
   constexpr size_t kMaxCovers = 8;
@@ -211,7 +218,7 @@ void RenderList::Cull(const glm::mat4& viewProjection) {
     }
     if (!aligned) continue;
     covers[coverCount++] = {lo, hi};
-    coversViewport_ = CoverViewport(covers, coverCount);
+    coversViewport_ = CoverViewport(covers, coverCount, viewportPixels);
   }
   size_t before = commands_.size();
   commands_.erase(

@@ -110,8 +110,8 @@ class RenderList {
   // index buffer in draw order.
   void Finish();
   // The same, leaving out what the view-projection puts outside the viewport or behind an
-  // opaque cover of the whole viewport.
-  void Finish(const glm::mat4& viewProjection);
+  // opaque cover of every pixel of a viewport of that many pixels.
+  void Finish(const glm::mat4& viewProjection, glm::ivec2 viewportPixels);
 
   // After Finish: the commands left out as unseen, and whether opaque quads of this list
   // cover the whole viewport (so nothing drawn before the list can show).
@@ -136,7 +136,7 @@ class RenderList {
   bool coversViewport_ = false;
 
   void Sort();
-  void Cull(const glm::mat4& viewProjection);
+  void Cull(const glm::mat4& viewProjection, glm::ivec2 viewportPixels);
   void Build();
 };
 

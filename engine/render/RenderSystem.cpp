@@ -144,6 +144,11 @@ glm::mat4 RenderSystem::CanvasProjection(glm::vec2 canvasSize) {
 }
 
 const RenderList& RenderSystem::BuildWorldList() {
+  glm::ivec4 vp = viewport();
+  return BuildWorldList({vp.z, vp.w});
+}
+
+const RenderList& RenderSystem::BuildWorldList(glm::ivec2 viewportPixels) {
   Compact();
   world_.Clear();
   RenderContext context;
@@ -153,7 +158,7 @@ const RenderList& RenderSystem::BuildWorldList() {
     if (r && !r->isUI() && !Departing(r->gameObject())) r->Collect(world_, context);
   }
   if (context.camera)
-    world_.Finish(context.camera->viewProjectionMatrix());
+    world_.Finish(context.camera->viewProjectionMatrix(), viewportPixels);
   else
     world_.Finish();
   return world_;
@@ -162,7 +167,7 @@ const RenderList& RenderSystem::BuildWorldList() {
 void RenderSystem::BuildUIList(const UIPassContext& context) {
   ui_.Clear();
   uiViewProjection_ = uiCollector_ ? uiCollector_(ui_, context) : glm::mat4(1.0f);
-  ui_.Finish(uiViewProjection_);
+  ui_.Finish(uiViewProjection_, {context.viewport.z, context.viewport.w});
 }
 
 const RenderList& RenderSystem::BuildUIList() {
@@ -174,7 +179,7 @@ void RenderSystem::DrawFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport) {
   Camera* cam = camera();
   glm::vec4 clear = cam ? cam->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   renderer_->BeginFrame(framebufferSize, viewport, clear);
-  if (cam) BuildWorldList();
+  if (cam) BuildWorldList({viewport.z, viewport.w});
   if (uiCollector_) BuildUIList(UIPassContext{framebufferSize, viewport});
   // A UI that covers the whole playfield with opaque pixels (a fade at full black) hides the
   // world entirely.

@@ -94,6 +94,7 @@ class RenderSystem : public EngineSystem {
 
  private:
   void DrawFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport);
+  const RenderList& BuildWorldList(glm::ivec2 viewportPixels);
   void BuildUIList(const UIPassContext& context);
   void Compact();
 

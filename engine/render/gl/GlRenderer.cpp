@@ -27,22 +27,28 @@ void main() {
 }
 )";
 
-// Colours are premultiplied, so the tint is a plain product. Masks draw with colour writes
-// off; for them the vertex alpha is the cutoff and the shader only decides which texels reach
-// the stencil.
+// Colours are premultiplied, so the tint is a plain product. Nearly every fragment of a frame
+// runs this one, so it stays as short as it can be; and with no discard in it a software
+// rasteriser may test the stencil before shading.
 const char* kFragmentShader = R"(
 uniform sampler2D u_texture;
-uniform float u_alphaTest;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+// Masks draw with colour writes off; for them the vertex alpha is the cutoff and the shader
+// only decides which texels reach the stencil.
+const char* kMaskFragmentShader = R"(
+uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
   vec4 texel = texture2D(u_texture, v_uv);
-  if (u_alphaTest > 0.5) {
-    if (texel.a <= v_color.a) discard;
-    gl_FragColor = texel;
-  } else {
-    gl_FragColor = texel * v_color;
-  }
+  if (texel.a <= v_color.a) discard;
+  gl_FragColor = texel;
 }
 )";
 
@@ -64,6 +70,7 @@ void GlRenderer::Release() {
   vertexBuffer_ = indexBuffer_ = 0;
   vertexCapacity_ = indexCapacity_ = 0;
   program_.Destroy();
+  maskProgram_.Destroy();
   ready_ = false;
 }
 
@@ -80,9 +87,16 @@ bool GlRenderer::Init() {
     error_ = "GL renderer (" + caps_.version + "): " + error_;
     return false;
   }
+  if (!maskProgram_.Build(caps_.VertexPrefix() + kVertexShader,
+                          caps_.FragmentPrefix() + kMaskFragmentShader, kAttributes, 3, error_)) {
+    error_ = "GL renderer (" + caps_.version + "), mask shader: " + error_;
+    Release();
+    return false;
+  }
   viewProjectionUniform_ = program_.Uniform("u_viewProjection");
   textureUniform_ = program_.Uniform("u_texture");
-  alphaTestUniform_ = program_.Uniform("u_alphaTest");
+  maskViewProjectionUniform_ = maskProgram_.Uniform("u_viewProjection");
+  maskTextureUniform_ = maskProgram_.Uniform("u_texture");
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -135,6 +149,9 @@ void GlRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection) {
   glDisable(GL_CULL_FACE);  // flipped and turned sprites show their back
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(maskProgram_.id());
+  glUniformMatrix4fv(maskViewProjectionUniform_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(maskTextureUniform_, 0);
   glUseProgram(program_.id());
   glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(textureUniform_, 0);
@@ -243,7 +260,7 @@ void GlRenderer::ApplyStencil(StencilMode mode, uint8_t bits) {
     case StencilMode::None:
       glDisable(GL_STENCIL_TEST);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glUniform1f(alphaTestUniform_, 0.0f);
+      glUseProgram(program_.id());
       return;
     case StencilMode::WriteMask:
       glEnable(GL_STENCIL_TEST);
@@ -251,7 +268,7 @@ void GlRenderer::ApplyStencil(StencilMode mode, uint8_t bits) {
       glStencilFunc(GL_ALWAYS, 0xFF, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glUniform1f(alphaTestUniform_, 1.0f);
+      glUseProgram(maskProgram_.id());
       return;
     case StencilMode::InsideMask:
     case StencilMode::OutsideMask:
@@ -260,7 +277,7 @@ void GlRenderer::ApplyStencil(StencilMode mode, uint8_t bits) {
       glStencilFunc(mode == StencilMode::InsideMask ? GL_NOTEQUAL : GL_EQUAL, 0, bits);
       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glUniform1f(alphaTestUniform_, 0.0f);
+      glUseProgram(program_.id());
       return;
   }
 }

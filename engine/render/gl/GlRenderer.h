@@ -82,10 +82,12 @@ class GlRenderer : public Renderer {
 
   bool ready_ = false;
   GlCaps caps_;
-  GlProgram program_;
+  GlProgram program_;      // every colour draw
+  GlProgram maskProgram_;  // stencil masks: the alpha cutoff
   GLint viewProjectionUniform_ = -1;
   GLint textureUniform_ = -1;
-  GLint alphaTestUniform_ = -1;
+  GLint maskViewProjectionUniform_ = -1;
+  GLint maskTextureUniform_ = -1;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   size_t vertexCapacity_ = 0;  // bytes
