@@ -32,17 +32,19 @@ for e in events:
 if not events or events[0]["event"] != "start":
     problems.append("the first line is not the first run's start")
 board = social["leaderboards"].get("velmaric.leaderboard.normal", [])
-if len(board) != min(10, len(ended)):
+# The last game over may still be on its way to its reports when the simulated time runs out.
+reported = ended if len(board) == min(10, len(ended)) else ended[:-1]
+if not reported or len(board) != min(10, len(reported)):
     problems.append("the board holds %d scores for %d ended runs" % (len(board), len(ended)))
 scores = [s["score"] for s in board]
 if scores != sorted(scores, reverse=True):
     problems.append("the board is not best first: %s" % scores)
 last = social["last"].get("velmaric.leaderboard.normal")
-if ended and last:
+if reported and last:
     # The score drops the fraction, the log's coins round it: at most one apart.
-    if abs(last["score"] - ended[-1]["coins"]) > 1 or last["level"] != ended[-1]["level"] + 1:
-        problems.append("the last score %s is not the last run's %s" % (last, ended[-1]))
-elif ended:
+    if abs(last["score"] - reported[-1]["coins"]) > 1 or last["level"] != reported[-1]["level"] + 1:
+        problems.append("the last score %s is not the last run's %s" % (last, reported[-1]))
+elif reported:
     problems.append("no last score on the standard board")
 for p in problems:
     print("FAIL: " + p, file=sys.stderr)
