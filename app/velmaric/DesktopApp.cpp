@@ -1,9 +1,14 @@
 #include "app/velmaric/DesktopApp.h"
 
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/velmaric/StartupError.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -14,6 +19,7 @@
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/DesignerStart.h"
@@ -23,6 +29,17 @@ namespace {
 
 // The game's own frame rate; screenshots step a clock by exactly this much per frame.
 constexpr double kFrameTime = 1.0 / 30.0;
+
+// Taken while the program's statics are built, before main: the start the first frame is
+// measured from (the time exec and the dynamic loader take comes before it).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+void ReportFirstFrame(std::chrono::steady_clock::time_point shown) {
+  const double ms = std::chrono::duration<double, std::milli>(shown - kProgramStart).count();
+  char text[64];
+  std::snprintf(text, sizeof text, "first frame shown %.0f ms after start", ms);
+  engine::Log::Info(text);
+}
 
 }  // namespace
 
@@ -48,6 +65,8 @@ void DesktopApp::Detach() {
 
 void DesktopApp::Start(const char* argv0) {
   engine::Application::developMode = options_.develop;
+  if (std::string error; !options_.analytics.empty() && !runLog_.Open(options_.analytics, error))
+    throw StartupError("--analytics: " + error);
 
   engine::SdlPlatformOptions p;
   p.windowSize = options_.windowSize;
@@ -71,6 +90,12 @@ void DesktopApp::Start(const char* argv0) {
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
   boot_->render().SetRenderer(renderer_.get());
+  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
+  // once the GPU has them (the web keeps its copy to rebuild a lost context).
+  for (const auto& texture : boot_->assets().textures())
+    if (texture->fixed) renderer_->UploadAndRelease(*texture);
+  // Loading leaves the heap full of freed decode buffers; hand those pages back to the system.
+  malloc_trim(0);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
@@ -99,6 +124,7 @@ int DesktopApp::Run() {
     boot_->engine().Tick();
     if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
     platform_->Present();
+    if (frame == 1) ReportFirstFrame(platform_->lastSwap());
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/velmaric/DesktopOptions.h"
 #include "engine/input/InputScript.h"
 
@@ -40,6 +41,7 @@ class DesktopApp {
   int TakeScreenshot();
 
   DesktopOptions options_;
+  RunLog runLog_;
   // Declared in construction order and destroyed bottom-up: the game lets go of the renderer
   // before it goes, and the renderer frees its GL objects while the context still exists.
   std::unique_ptr<engine::SdlPlatform> platform_;

@@ -39,11 +39,7 @@ bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
 // A zero width space marks where a line may break. A text that holds one breaks only at its
 // marks and spaces, so Japanese can keep its words whole: "右ボタンを\u200B長押しして".
 constexpr uint32_t kBreakMark = 0x200B;
-// Control and format characters other than tab and newline draw nothing and take no room.
-bool IsIgnored(uint32_t c) {
-  return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x200B && c <= 0x200D) ||
-         c == 0x2060 || c == 0xFEFF;
-}
+bool IsIgnored(uint32_t c) { return IsLayoutControl(c); }
 bool IsDrawn(uint32_t c) { return c != '\n' && !IsSpace(c) && !IsIgnored(c); }
 
 // Hangul sets words apart with spaces, as Latin does, so it breaks there and not between
@@ -153,6 +149,11 @@ class LineBreaker {
 };
 
 }  // namespace
+
+bool IsLayoutControl(uint32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x200B && c <= 0x200D) ||
+         c == 0x2060 || c == 0xFEFF;
+}
 
 void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, TextLayoutResult& out) {
   Assets* assets = Assets::Current();

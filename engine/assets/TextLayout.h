@@ -66,6 +66,9 @@ struct TextLayoutResult {
 // line count, so its last line is as full as the others. Spaces at a soft break are dropped;
 // explicit '\n' always breaks.
 void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, TextLayoutResult& out);
+// Control and format characters other than tab and newline (zero width spaces and joiners among
+// them): the layout draws nothing for them and gives them no room.
+bool IsLayoutControl(uint32_t c);
 // The same with a given font set (tests, tools).
 void LayoutText(FontSet& fonts, std::string_view utf8, const TextLayoutSettings& settings,
                 TextLayoutResult& out);

@@ -19,6 +19,7 @@
 #include "engine/assets/Utf8.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
 #include "engine/render/Texture.h"
 
 using engine::Assets;
@@ -610,5 +611,38 @@ TEST(BuiltAssetsTest, EverySvgBecomesASpriteAndTheSubsetFontsCoverTheAlwaysRange
   TextLayoutResult r;
   LayoutText("Score: 120", TextLayoutSettings{}, r);
   EXPECT_EQ(r.glyphs.size(), 9u);
+}
+
+// The fonts are subset to the characters of the data's texts: every character a text under
+// data/ holds, in any of the six languages, is drawn from a font, never as the replacement box.
+// A text that needs a glyph neither source font has fails here, naming the file.
+TEST(BuiltAssetsTest, EveryCharacterOfTheDataHasAGlyph) {
+  Assets assets;
+  assets.Load(VELMARIC_ASSETS_DIR);
+  ASSERT_NE(assets.fonts(), nullptr);
+  std::function<void(const nlohmann::json&, std::vector<uint32_t>&)> collect =
+      [&](const nlohmann::json& node, std::vector<uint32_t>& out) {
+        if (node.is_string()) engine::DecodeUtf8(node.get_ref<const std::string&>(), out);
+        if (node.is_structured())
+          for (const auto& item : node) collect(item, out);
+      };
+  int files = 0, cjk = 0;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(VELMARIC_SOURCE_ROOT) / "data")) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    std::vector<uint32_t> codepoints;
+    collect(engine::ReadJsonFile(entry.path().string()), codepoints);
+    std::sort(codepoints.begin(), codepoints.end());
+    codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+    for (uint32_t c : codepoints) {
+      if (c < 0x20 || (c >= 0x7F && c < 0xA0) || engine::IsLayoutControl(c)) continue;
+      const int font = assets.fonts()->FontFor(c);
+      EXPECT_GE(font, 0) << entry.path() << ": no glyph for U+" << std::hex << c;
+      if (font > 0) ++cjk;
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_GT(cjk, 0) << "the Japanese and Chinese texts come from the second font";
 }
 #endif

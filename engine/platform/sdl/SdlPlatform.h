@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SocialService.h"
 #include "engine/platform/sdl/FramePacer.h"
 
 struct SDL_Window;
@@ -61,6 +63,8 @@ class SdlPlatform : public Platform {
   std::string DeviceLanguage() const override { return language_; }
   std::string PersistentDataPath() const override { return dataPath_; }
   PreferenceBackend& Preferences() override { return *preferences_; }
+  // The on-device service, its records in social.json beside the save.
+  SocialService& Social() override { return *social_; }
   // The letterboxed playfield, not the window: what the game lays itself out in.
   glm::ivec2 ScreenSize() const override { return {viewport_.z, viewport_.w}; }
   glm::vec4 SafeArea() const override;
@@ -77,6 +81,8 @@ class SdlPlatform : public Platform {
 
   // Shows the frame drawn since the last call and waits as the pacing asks.
   void Present();
+  // When the last Present handed its frame to the window, before any pacing wait.
+  std::chrono::steady_clock::time_point lastSwap() const { return lastSwap_; }
   void ToggleFullscreen();
 
   glm::ivec2 drawableSize() const { return drawable_; }
@@ -105,6 +111,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlInputTranslator> translator_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<PreferenceBackend> preferences_;
+  std::unique_ptr<SocialService> social_;
   std::vector<void*> gamepads_;  // SDL_GameController*
   ViewportResolver resolver_;
   FramePacer pacer_;
@@ -118,6 +125,7 @@ class SdlPlatform : public Platform {
   uint64_t clockStart_ = 0;
   double fixedFrameTime_ = 0;
   long presentedFrames_ = 0;
+  std::chrono::steady_clock::time_point lastSwap_{};
   bool focused_ = true;
   bool quitRequested_ = false;
 };
