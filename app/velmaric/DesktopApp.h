@@ -6,6 +6,7 @@
 #include "app/boot/GameBoot.h"
 #include "app/boot/RunLog.h"
 #include "app/velmaric/DesktopOptions.h"
+#include "app/velmaric/StatsOverlay.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ class DesktopApp {
   std::unique_ptr<engine::SdlPlatform> platform_;
   std::unique_ptr<engine::GlRenderer> renderer_;
   std::unique_ptr<GameBoot> boot_;
+  std::unique_ptr<StatsOverlay> stats_;
   engine::InputScript script_;
 };
 
