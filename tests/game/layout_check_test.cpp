@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/SocialService.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyPiece.h"
 #include "game/flow/GlobalData.h"
+#include "game/flow/LevelLogic.h"
+#include "game/main/MainStage.h"
 #include "game/social/SocialManager.h"
 #include "game/ui/AchievementsPanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -259,6 +265,58 @@ TEST_P(LayoutCheck, EveryPanelAndTheHudFitTheVisibleSafePlayfield) {
   };
   for (const auto& [name, show] : overlays)
     CheckInEveryLanguage(lessons->gameObject(), name, [&, show = show] { (lessons->*show)(); });
+}
+
+// The HUD is a thin strip along the top: the rune and the boss, which park up the field, fight
+// below its lowest element all the while they are on the field, the ship left unharmed so the
+// fight goes on. Their extent is their pieces' colliders; the first seconds, while they come
+// down from above, do not count.
+TEST_P(LayoutCheck, TheRuneAndTheBossFightBelowTheHud) {
+  logic->invincible = true;
+  struct Case {
+    const char* what;
+    int level;  // from 0; the last sublevel holds the rune, or at the fifth level the boss
+    game::EnemyType type;
+  };
+  for (const Case& c :
+       {Case{"rune", 1, game::EnemyType::MAIN_RUNE}, Case{"boss", 4, game::EnemyType::MAIN_BOSS}}) {
+    logic->StartRunAt(c.level, 3, game::StageType::MAIN);
+    Step(kSettleFrames);
+    // The HUD's elements in world units.
+    std::vector<std::pair<std::string, Box>> hud;
+    for (engine::GameObject* o :
+         {ui->hudPanel->shipAmmoPanel, ui->hudPanel->shipShieldPanel, ui->hudPanel->shipHealthPanel,
+          ui->hudPanel->coinCounterPanel, ui->hudPanel->pauseButton}) {
+      auto* rect = o->GetComponent<engine::RectTransform>();
+      const Box b = ScreenBox(rect, rect->rect().min(), rect->rect().max());
+      auto world = [&](glm::vec2 p) {
+        return glm::vec2(
+            logic->mainCamera->ViewportToWorldPoint(glm::vec3(p / glm::vec2(screen_), 0.0f)));
+      };
+      hud.emplace_back(o->name, Box{world(b.min), world(b.max)});
+    }
+    int seen = 0;
+    for (int second = 1; second <= 30; ++second) {
+      Step(30);
+      // The rune and the boss stand on the field as props: they do not hold the stage open.
+      for (game::EnemyBase* e : data(logic->mainStage).activeProps) {
+        if (e->type != c.type || second <= 8) continue;
+        ++seen;
+        for (game::EnemyPiece* piece : e->pieces) {
+          auto* collider = piece->GetComponent<engine::Collider2D>();
+          if (!collider || !piece->gameObject()->activeInHierarchy()) continue;
+          const engine::Bounds2D bounds = collider->bounds();
+          const glm::vec2 min = bounds.min(), max = bounds.max();
+          for (const auto& [name, box] : hud)
+            EXPECT_FALSE(std::min(max.x, box.max.x) > std::max(min.x, box.min.x) &&
+                         std::min(max.y, box.max.y) > std::max(min.y, box.min.y))
+                << c.what << " piece " << piece->gameObject()->name << " at " << GetParam().name
+                << " is under the HUD's " << name << " after " << second << " s";
+        }
+      }
+    }
+    EXPECT_GT(seen, 0) << "no " << c.what << " on the field at " << GetParam().name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheck,
