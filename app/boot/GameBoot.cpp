@@ -24,6 +24,15 @@ std::string GameBoot::DefaultDataRoot() {
   return VELMARIC_SOURCE_ROOT;
 }
 
+std::string GameBoot::UserCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  // The XDG rules ignore a relative path.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/velmaric";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/velmaric";
+  return "";
+}
+
 void GameBoot::RegisterComponents(engine::ComponentRegistry& registry) {
   base::RegisterComponents(registry);
   game::RegisterComponents(registry);
@@ -51,7 +60,7 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   } else {
     engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
         options.assetRoot, engine::AssetPaths::ExecutableDir(options.argv0), VELMARIC_ASSETS_DIR));
-    assets_->Load(engine::AssetPaths::root());
+    cacheReport_ = assets_->Load(engine::AssetPaths::root(), options.cacheFolder);
   }
 
   engine_ = std::make_unique<engine::Engine>(platform, options.seed);

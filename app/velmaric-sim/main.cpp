@@ -187,8 +187,11 @@ int Run(const Options& o, const char* argv0) {
   bootOptions.dataRoot = o.dataRoot;
   bootOptions.assetRoot = o.assetRoot;
   bootOptions.argv0 = argv0;
+  bootOptions.cacheFolder = velmaric::GameBoot::UserCacheFolder();
   bootOptions.seed = o.seed;
   velmaric::GameBoot boot(platform, bootOptions);
+  if (!o.dump && !o.bench && !boot.cacheReport().empty())
+    std::fprintf(stderr, "velmaric-sim: %s\n", boot.cacheReport().c_str());
   engine::Engine& engine = boot.engine();
   engine::RenderSystem& render = boot.render();
   // The gallery's request names a template under the data root the boot has just set.

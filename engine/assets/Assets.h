@@ -12,6 +12,7 @@
 namespace engine {
 
 class FontSet;
+struct AtlasCache;
 struct Texture;
 
 // How one sprite sits in the world; sprites.json holds these per sprite name.
@@ -44,11 +45,15 @@ class Assets {
   // The innermost live set, or null.
   static Assets* Current();
 
-  // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf.
-  void Load(const std::string& root);
+  // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
+  // cache folder the packed atlas is kept there as atlas.cache. Returns LoadSprites' report.
+  std::string Load(const std::string& root, const std::string& cacheFolder = "");
   // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
-  // DataError naming it.
-  void LoadSprites(const std::string& spritesFolder);
+  // DataError naming it. With a cache file (and nothing loaded yet) the atlas comes from it
+  // when it was made from exactly these files and is whole (see AtlasCache); otherwise the
+  // sprites are packed and the cache written anew. Returns a line for the log saying which
+  // happened and why (empty without a cache).
+  std::string LoadSprites(const std::string& spritesFolder, const std::string& cacheFile = "");
   // Fonts in fallback order: each character comes from the first font that has it. Replaces
   // earlier fonts and their glyph pages, so it belongs at start-up, before any text is laid out.
   void LoadFonts(const std::vector<std::string>& fontPaths);
@@ -79,6 +84,9 @@ class Assets {
     SpriteSettings settings;
     std::string source;  // file for messages, or empty
   };
+  // The packed pages and sprites as a cache holds them, and back.
+  AtlasCache Snapshot() const;
+  void Adopt(AtlasCache cache);
   // Applies sprites.json to the pending images; throws DataError on a bad entry.
   void ApplyMetadata(const std::string& file);
   void Queue(PendingImage image);
