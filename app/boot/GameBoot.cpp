@@ -67,13 +67,20 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   RegisterComponents(engine_->registry());
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   audio_ = std::make_unique<engine::AudioMixer>(*engine_);
-  // Every sound is synthesised before the first frame, not when a scene first names it.
-  engine::SoundLibrary::LoadAll();
+  // Every sound is made at start, not when a scene first names it: before the first frame, or
+  // beside it on a worker.
+  if (options.soundsInBackground)
+    engine::SoundLibrary::LoadAllInBackground();
+  else
+    engine::SoundLibrary::LoadAll();
   render_ = std::make_unique<engine::RenderSystem>(*engine_, nullptr);
   render_->SetUICollector(engine::CollectUIPass);
   events_ = std::make_unique<engine::EventSystem>(*engine_);
 }
 
-GameBoot::~GameBoot() = default;
+GameBoot::~GameBoot() {
+  // The worker reads the data root; it stops before the boot's settings go.
+  engine::SoundLibrary::StopInBackground();
+}
 
 }  // namespace velmaric

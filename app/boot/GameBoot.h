@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Assets.h"
+
 namespace engine {
-class Assets;
 class AudioMixer;
 class ComponentRegistry;
 class Engine;
@@ -23,6 +24,9 @@ struct BootOptions {
   std::string dataRoot;
   // Folder of the built sprites and fonts; empty: found next to the program or in the build tree.
   std::string assetRoot;
+  // The sounds are synthesised on a worker thread while the first frames run instead of before
+  // them (a clip asked for earlier is waited for). Needs threads: not on the web.
+  bool soundsInBackground = false;
   // Folder for what the start makes and can keep (the packed atlas); empty: nothing is kept.
   std::string cacheFolder;
   // The program's argv[0], for finding an installed asset folder next to it.
@@ -56,7 +60,7 @@ class GameBoot {
   engine::EventSystem& events() { return *events_; }
   // What the start did with the cache folder, as a line for the log (empty without one). Left
   // to the program to show: a simulated run's log stays the same whether the cache was warm.
-  const std::string& cacheReport() const { return cacheReport_; }
+  const engine::CacheReport& cacheReport() const { return cacheReport_; }
 
   // The data root a program uses when it is given none.
   static std::string DefaultDataRoot();
@@ -77,7 +81,7 @@ class GameBoot {
   std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::EventSystem> events_;
-  std::string cacheReport_;
+  engine::CacheReport cacheReport_;
 };
 
 }  // namespace velmaric

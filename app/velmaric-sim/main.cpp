@@ -188,10 +188,13 @@ int Run(const Options& o, const char* argv0) {
   bootOptions.assetRoot = o.assetRoot;
   bootOptions.argv0 = argv0;
   bootOptions.cacheFolder = velmaric::GameBoot::UserCacheFolder();
+  bootOptions.soundsInBackground = true;
   bootOptions.seed = o.seed;
   velmaric::GameBoot boot(platform, bootOptions);
-  if (!o.dump && !o.bench && !boot.cacheReport().empty())
-    std::fprintf(stderr, "velmaric-sim: %s\n", boot.cacheReport().c_str());
+  // Only a cache fault is worth a line here: the usual read or first write would only crowd
+  // what a run says.
+  if (!boot.cacheReport().routine)
+    std::fprintf(stderr, "velmaric-sim: %s\n", boot.cacheReport().line.c_str());
   engine::Engine& engine = boot.engine();
   engine::RenderSystem& render = boot.render();
   // The gallery's request names a template under the data root the boot has just set.

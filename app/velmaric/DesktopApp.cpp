@@ -86,9 +86,10 @@ void DesktopApp::Start(const char* argv0) {
   boot.assetRoot = options_.assetRoot;
   boot.argv0 = argv0;
   boot.cacheFolder = GameBoot::UserCacheFolder();
+  boot.soundsInBackground = true;
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
-  if (!boot_->cacheReport().empty()) engine::Log::Info(boot_->cacheReport());
+  if (!boot_->cacheReport().line.empty()) engine::Log::Info(boot_->cacheReport().line);
   boot_->render().SetRenderer(renderer_.get());
   // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
   // once the GPU has them (the web keeps its copy to rebuild a lost context).

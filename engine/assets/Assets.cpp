@@ -60,14 +60,14 @@ Assets::~Assets() {
 
 Assets* Assets::Current() { return CurrentSlot(); }
 
-std::string Assets::Load(const std::string& root, const std::string& cacheFolder) {
-  std::string report =
+CacheReport Assets::Load(const std::string& root, const std::string& cacheFolder) {
+  CacheReport report =
       LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + "/atlas.cache");
   LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
   return report;
 }
 
-std::string Assets::LoadSprites(const std::string& spritesFolder, const std::string& cacheFile) {
+CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::string& cacheFile) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(spritesFolder, ec))
@@ -107,7 +107,7 @@ std::string Assets::LoadSprites(const std::string& spritesFolder, const std::str
     AtlasCache cache;
     if (cache.Read(cacheFile, key.Digest(), problem)) {
       Adopt(std::move(cache));
-      return "sprites read from the atlas cache " + cacheFile;
+      return {"sprites read from the atlas cache " + cacheFile, true};
     }
   }
 
@@ -131,12 +131,13 @@ std::string Assets::LoadSprites(const std::string& spritesFolder, const std::str
   std::vector<std::vector<uint8_t>>().swap(sources);
   if (hasMetadata) ApplyMetadata(metadata);
   Pack();
-  if (!cached) return "";
+  if (!cached) return {};
   std::string written;
   if (!Snapshot().Write(cacheFile, key.Digest(), written))
-    return "sprites packed; the atlas cache cannot be written: " + written;
-  if (problem == "not made yet") return "sprites packed into a new atlas cache " + cacheFile;
-  return "the atlas cache " + cacheFile + " was " + problem + ": ignored, packed anew and rewritten";
+    return {"sprites packed; the atlas cache cannot be written: " + written, false};
+  if (problem == "not made yet") return {"sprites packed into a new atlas cache " + cacheFile, true};
+  return {"the atlas cache " + cacheFile + " was " + problem + ": ignored, packed anew and rewritten",
+          false};
 }
 
 AtlasCache Assets::Snapshot() const {

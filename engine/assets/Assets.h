@@ -21,6 +21,14 @@ struct SpriteSettings {
   glm::vec2 pivot{0.5f, 0.5f};
 };
 
+// What a load did with its cache: a line for the log, and whether that is the usual (the
+// cache was read, or written for the first time) or a fault worth showing (a damaged or stale
+// cache, one that cannot be written). Empty without a cache.
+struct CacheReport {
+  std::string line;
+  bool routine = true;
+};
+
 // The current set of sprites, atlas textures and fonts. Like Engine it nests: the constructor
 // makes the new set current and the destructor gives the previous one back. Sprites never move
 // once added, so a SpriteRef may keep the pointer for as long as the set lives.
@@ -46,14 +54,13 @@ class Assets {
   static Assets* Current();
 
   // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
-  // cache folder the packed atlas is kept there as atlas.cache. Returns LoadSprites' report.
-  std::string Load(const std::string& root, const std::string& cacheFolder = "");
+  // cache folder the packed atlas is kept there as atlas.cache.
+  CacheReport Load(const std::string& root, const std::string& cacheFolder = "");
   // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
   // DataError naming it. With a cache file (and nothing loaded yet) the atlas comes from it
   // when it was made from exactly these files and is whole (see AtlasCache); otherwise the
-  // sprites are packed and the cache written anew. Returns a line for the log saying which
-  // happened and why (empty without a cache).
-  std::string LoadSprites(const std::string& spritesFolder, const std::string& cacheFile = "");
+  // sprites are packed and the cache written anew; the report says which happened and why.
+  CacheReport LoadSprites(const std::string& spritesFolder, const std::string& cacheFile = "");
   // Fonts in fallback order: each character comes from the first font that has it. Replaces
   // earlier fonts and their glyph pages, so it belongs at start-up, before any text is laid out.
   void LoadFonts(const std::vector<std::string>& fontPaths);

@@ -242,20 +242,22 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
   const std::string cache = (root / "cache" / "atlas.cache").string();
 
   Assets plain;
-  EXPECT_EQ(plain.LoadSprites(sprites.string()), "") << "no cache asked for";
+  EXPECT_EQ(plain.LoadSprites(sprites.string()).line, "") << "no cache asked for";
   const Loaded expected = Describe(plain);
   {
     Assets first;
-    EXPECT_NE(first.LoadSprites(sprites.string(), cache).find("new atlas cache"),
-              std::string::npos);
+    const engine::CacheReport made = first.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(made.line.find("new atlas cache"), std::string::npos);
+    EXPECT_TRUE(made.routine);
     EXPECT_EQ(Describe(first), expected);
   }
   ASSERT_TRUE(fs::exists(cache));
   const uintmax_t size = fs::file_size(cache);
   {
     Assets again;
-    EXPECT_NE(again.LoadSprites(sprites.string(), cache).find("read from the atlas cache"),
-              std::string::npos);
+    const engine::CacheReport read = again.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(read.line.find("read from the atlas cache"), std::string::npos);
+    EXPECT_TRUE(read.routine);
     EXPECT_EQ(Describe(again), expected) << "the cached set is the packed one";
     EXPECT_TRUE(again.textures()[0]->fixed);
   }
@@ -280,9 +282,10 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
     SCOPED_TRACE(d.what);
     WriteText(cache, d.change(good));
     Assets damaged;
-    const std::string report = damaged.LoadSprites(sprites.string(), cache);
-    EXPECT_NE(report.find(d.reported), std::string::npos) << report;
-    EXPECT_NE(report.find("packed anew and rewritten"), std::string::npos) << report;
+    const engine::CacheReport report = damaged.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(report.line.find(d.reported), std::string::npos) << report.line;
+    EXPECT_NE(report.line.find("packed anew and rewritten"), std::string::npos) << report.line;
+    EXPECT_FALSE(report.routine);
     EXPECT_EQ(Describe(damaged), expected);
     EXPECT_EQ(fs::file_size(cache), size) << "written whole again";
   }
@@ -290,11 +293,12 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
   // A changed sprite makes the cache stale: it is packed from the new files.
   WritePng(sprites / "dot.png", 5, 3, Pattern(5, 3, 4));
   Assets changed;
-  EXPECT_NE(changed.LoadSprites(sprites.string(), cache).find("made from other sources"),
+  EXPECT_NE(changed.LoadSprites(sprites.string(), cache).line.find("made from other sources"),
             std::string::npos);
   EXPECT_EQ(changed.FindSprite("dot")->pixelSize, glm::vec2(5, 3));
   Assets reread;
-  EXPECT_NE(reread.LoadSprites(sprites.string(), cache).find("read from"), std::string::npos);
+  EXPECT_NE(reread.LoadSprites(sprites.string(), cache).line.find("read from"),
+            std::string::npos);
   EXPECT_EQ(Describe(reread), Describe(changed));
 }
 
