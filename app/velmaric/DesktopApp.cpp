@@ -91,12 +91,6 @@ void DesktopApp::Start(const char* argv0) {
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
   if (!boot_->cacheReport().line.empty()) engine::Log::Info(boot_->cacheReport().line);
   boot_->render().SetRenderer(renderer_.get());
-  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
-  // once the GPU has them (the web keeps its copy to rebuild a lost context).
-  for (const auto& texture : boot_->assets().textures())
-    if (texture->fixed) renderer_->UploadAndRelease(*texture);
-  // Loading leaves the heap full of freed decode buffers; hand those pages back to the system.
-  malloc_trim(0);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
@@ -125,9 +119,22 @@ int DesktopApp::Run() {
     boot_->engine().Tick();
     if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
     platform_->Present();
-    if (frame == 1) ReportFirstFrame(platform_->lastSwap());
+    if (frame == 1) {
+      ReportFirstFrame(platform_->lastSwap());
+      ReleaseAtlasPixels();
+    }
   }
   return 0;
+}
+
+void DesktopApp::ReleaseAtlasPixels() {
+  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
+  // once the GPU has them (the web keeps its copy to rebuild a lost context). The first frame
+  // has uploaded the pages it draws; the others go up now, after it.
+  for (const auto& texture : boot_->assets().textures())
+    if (texture->fixed) renderer_->UploadAndRelease(*texture);
+  // Loading leaves the heap full of freed buffers; hand those pages back to the system.
+  malloc_trim(0);
 }
 
 int DesktopApp::TakeScreenshot() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -28,13 +27,15 @@ Assets*& CurrentSlot() {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw DataError(path, "", "cannot read file");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw DataError(path, "", "cannot read file");
-  const std::string s = bytes.str();
-  return std::vector<uint8_t>(s.begin(), s.end());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw DataError(path, "", "cannot read file");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw DataError(path, "", "cannot read file");
+  return bytes;
 }
 
 float PositiveNumber(const nlohmann::json& v, const std::string& file, const std::string& pointer) {
@@ -135,9 +136,11 @@ CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::str
   std::string written;
   if (!Snapshot().Write(cacheFile, key.Digest(), written))
     return {"sprites packed; the atlas cache cannot be written: " + written, false};
-  if (problem == "not made yet") return {"sprites packed into a new atlas cache " + cacheFile, true};
-  return {"the atlas cache " + cacheFile + " was " + problem + ": ignored, packed anew and rewritten",
-          false};
+  if (problem == "not made yet")
+    return {"sprites packed into a new atlas cache " + cacheFile, true};
+  return {
+      "the atlas cache " + cacheFile + " was " + problem + ": ignored, packed anew and rewritten",
+      false};
 }
 
 AtlasCache Assets::Snapshot() const {
@@ -145,13 +148,13 @@ AtlasCache Assets::Snapshot() const {
   std::map<const Texture*, uint32_t> pageOf;
   for (const auto& texture : textures_) {
     pageOf[texture.get()] = static_cast<uint32_t>(cache.pages.size());
-    cache.pages.push_back({texture->width, texture->height, texture->pixels});
+    cache.pages.push_back({texture->width, texture->height, {}, &texture->pixels});
   }
   for (const auto& [name, sprite] : sprites_) {
     auto page = pageOf.find(sprite.texture);
     if (page == pageOf.end()) continue;
-    cache.sprites.push_back({name, page->second, sprite.uv, sprite.pixelSize,
-                             sprite.pixelsPerUnit, sprite.pivot});
+    cache.sprites.push_back(
+        {name, page->second, sprite.uv, sprite.pixelSize, sprite.pixelsPerUnit, sprite.pivot});
   }
   return cache;
 }

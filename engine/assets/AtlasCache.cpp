@@ -1,6 +1,5 @@
 #include "engine/assets/AtlasCache.h"
 
-
 #include "engine/data/CacheFile.h"
 
 namespace engine {
@@ -18,20 +17,23 @@ constexpr uint32_t kMaxName = 4096;
 }  // namespace
 
 bool AtlasCache::Read(const std::string& path, uint64_t key, std::string& problem) {
-  std::vector<uint8_t> payload;
-  if (!CacheFile::Read(path, kMagic, kVersion, key, payload, problem)) return false;
-  CacheFile::Reader in(payload);
+  CacheFile::Reader in;
+  if (!in.Open(path, kMagic, kVersion, key, problem)) return false;
   pages.clear();
   sprites.clear();
   const uint32_t pageCount = in.U32();
   if (pageCount > kMaxPages) return in.Fail("too many pages", problem);
   for (uint32_t i = 0; i < pageCount && in.ok(); ++i) {
     const uint32_t w = in.U32(), h = in.U32();
+    if (!in.ok()) break;
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return in.Fail("bad page size", problem);
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    if (bytes > in.left()) return in.Fail("a page cut short", problem);
     Page& p = pages.emplace_back();
     p.width = static_cast<int>(w);
     p.height = static_cast<int>(h);
-    in.Bytes(p.pixels, static_cast<size_t>(w) * h * 4);
+    p.pixels.resize(bytes);
+    in.Into(p.pixels.data(), bytes);
   }
   const uint32_t spriteCount = in.U32();
   if (spriteCount > kMaxSprites) return in.Fail("too many sprites", problem);
@@ -58,12 +60,13 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, std::string& probl
   for (const Page& p : pages) {
     out.U32(static_cast<uint32_t>(p.width));
     out.U32(static_cast<uint32_t>(p.height));
-    out.Bytes(p.pixels.data(), p.pixels.size());
+    const std::vector<uint8_t>& pixels = p.borrowed ? *p.borrowed : p.pixels;
+    out.Large(pixels.data(), pixels.size());
   }
   out.U32(static_cast<uint32_t>(sprites.size()));
   for (const Entry& e : sprites) {
     out.U32(static_cast<uint32_t>(e.name.size()));
-    out.Bytes(e.name.data(), e.name.size());
+    out.Small(e.name.data(), e.name.size());
     out.U32(e.page);
     for (int k = 0; k < 4; ++k) out.F32(e.uv[k]);
     out.F32(e.pixelSize.x);
@@ -72,7 +75,7 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, std::string& probl
     out.F32(e.pivot.x);
     out.F32(e.pivot.y);
   }
-  return CacheFile::Write(path, kMagic, kVersion, key, out.bytes(), problem);
+  return out.Write(path, kMagic, kVersion, key, problem);
 }
 
 }  // namespace engine

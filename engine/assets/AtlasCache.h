@@ -21,6 +21,8 @@ struct AtlasCache {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
+    // Writing: pixels kept elsewhere (the live atlas page), written without a copy.
+    const std::vector<uint8_t>* borrowed = nullptr;
   };
   struct Entry {
     std::string name;

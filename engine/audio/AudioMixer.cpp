@@ -257,8 +257,8 @@ namespace {
 // Adds n frames of the clip from position at a ramping, then steady, gain; unit turns the
 // stored values into samples (1 for float clips, the clip's scale for 16-bit ones).
 template <class T>
-void MixRun(const T* data, bool stereo, float unit, int64_t position, int n, float* o,
-            float& gain, float target, float gainStep, int& rampLeft) {
+void MixRun(const T* data, bool stereo, float unit, int64_t position, int n, float* o, float& gain,
+            float target, float gainStep, int& rampLeft) {
   int i = 0;
   // The ramped part first, then the steady part at one gain.
   for (; i < n && rampLeft > 0; ++i) {

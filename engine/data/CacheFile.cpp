@@ -2,11 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <system_error>
-
-#include "engine/data/ContentHash.h"
 
 namespace engine {
 namespace {
@@ -14,8 +10,6 @@ namespace {
 constexpr uint32_t kByteOrder = 0x01020304;
 // Magic, version, byte order, key, payload size, payload hash.
 constexpr size_t kHeaderBytes = 8 + 4 + 4 + 8 + 8 + 8;
-// Larger than any cache this program makes; a damaged size cannot ask for more.
-constexpr uint64_t kMaxPayload = uint64_t{1} << 31;
 
 template <class T>
 T Take(const char*& p) {
@@ -32,15 +26,15 @@ void Put(std::string& out, T v) {
 
 }  // namespace
 
-bool CacheFile::Read(const std::string& path, const char* magic, uint32_t version, uint64_t key,
-                     std::vector<uint8_t>& payload, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+bool CacheFile::Reader::Open(const std::string& path, const char* magic, uint32_t version,
+                             uint64_t key, std::string& problem) {
+  in_.open(path, std::ios::binary);
+  if (!in_) {
     problem = "not made yet";
     return false;
   }
   char header[kHeaderBytes];
-  if (!in.read(header, sizeof header)) {
+  if (!in_.read(header, sizeof header)) {
     problem = "damaged (shorter than its header)";
     return false;
   }
@@ -60,30 +54,68 @@ bool CacheFile::Read(const std::string& path, const char* magic, uint32_t versio
     problem = "made from other sources";
     return false;
   }
-  const uint64_t size = Take<uint64_t>(p);
-  const uint64_t hash = Take<uint64_t>(p);
-  if (size > kMaxPayload) {
-    problem = "damaged (impossible size)";
-    return false;
-  }
-  payload.resize(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(size))) {
-    problem = "damaged (shorter than its header says)";
-    return false;
-  }
-  if (in.peek() != std::char_traits<char>::eof()) {
-    problem = "damaged (longer than its header says)";
-    return false;
-  }
-  if (ContentHash::Of(payload.data(), payload.size()) != hash) {
-    problem = "damaged (its contents do not match their hash)";
-    return false;
-  }
+  left_ = Take<uint64_t>(p);
+  expected_ = Take<uint64_t>(p);
+  // A size the file cannot hold is found out by the reads: they stop at its end.
   return true;
 }
 
-bool CacheFile::Write(const std::string& path, const char* magic, uint32_t version, uint64_t key,
-                      const std::vector<uint8_t>& payload, std::string& problem) {
+void CacheFile::Reader::Into(void* out, size_t size) {
+  if (!ok_ || size > left_) {
+    ok_ = false;
+    return;
+  }
+  if (size == 0) return;
+  if (!in_.read(static_cast<char*>(out), static_cast<std::streamsize>(size))) {
+    ok_ = false;
+    return;
+  }
+  hash_.Add(out, size);
+  left_ -= size;
+}
+
+std::string CacheFile::Reader::Text(size_t size) {
+  if (!ok_ || size > left_) {
+    ok_ = false;
+    return {};
+  }
+  std::string s(size, '\0');
+  Into(s.data(), size);
+  return s;
+}
+
+bool CacheFile::Reader::Fail(const std::string& what, std::string& problem) {
+  ok_ = false;
+  problem = "damaged (" + what + ")";
+  return false;
+}
+
+bool CacheFile::Reader::Finish(std::string& problem) {
+  if (!ok_) return Fail("shorter than its contents", problem);
+  if (left_ != 0) return Fail("longer than its contents", problem);
+  if (in_.peek() != std::char_traits<char>::eof())
+    return Fail("longer than its header says", problem);
+  if (hash_.Digest() != expected_) return Fail("its contents do not match their hash", problem);
+  return true;
+}
+
+void CacheFile::Writer::Small(const void* data, size_t size) {
+  if (parts_.empty() || parts_.back().external) parts_.emplace_back();
+  Part& part = parts_.back();
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) part.owned.push_back(p[i]);
+  part.size = part.owned.size();
+}
+
+void CacheFile::Writer::Large(const void* data, size_t size) {
+  Part part;
+  part.external = static_cast<const uint8_t*>(data);
+  part.size = size;
+  parts_.push_back(std::move(part));
+}
+
+bool CacheFile::Writer::Write(const std::string& path, const char* magic, uint32_t version,
+                              uint64_t key, std::string& problem) const {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path target(path);
@@ -92,13 +124,19 @@ bool CacheFile::Write(const std::string& path, const char* magic, uint32_t versi
     problem = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
     return false;
   }
+  ContentHash hash;
+  uint64_t size = 0;
+  for (const Part& part : parts_) {
+    hash.Add(part.external ? part.external : part.owned.data(), part.size);
+    size += part.size;
+  }
   std::string header;
   header.append(magic, 8);
   Put(header, version);
   Put(header, kByteOrder);
   Put(header, key);
-  Put(header, static_cast<uint64_t>(payload.size()));
-  Put(header, ContentHash::Of(payload.data(), payload.size()));
+  Put(header, size);
+  Put(header, hash.Digest());
   // Several programs may fill the same cache at once: each creates a temporary file of its own
   // ("x": only if no such file exists yet).
   std::string temporary;
@@ -111,8 +149,10 @@ bool CacheFile::Write(const std::string& path, const char* magic, uint32_t versi
     problem = "cannot create a temporary file beside " + path;
     return false;
   }
-  bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-                 std::fwrite(payload.data(), 1, payload.size(), out) == payload.size();
+  bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+  for (const Part& part : parts_)
+    written = written && std::fwrite(part.external ? part.external : part.owned.data(), 1,
+                                     part.size, out) == part.size;
   written = std::fclose(out) == 0 && written;
   if (!written) {
     fs::remove(temporary, ec);

@@ -53,8 +53,8 @@ void ContentHash::Add(const void* data, size_t size) {
 }
 
 uint64_t ContentHash::Digest() const {
-  uint64_t h = Rotate(lanes_[0], 1) + Rotate(lanes_[1], 7) + Rotate(lanes_[2], 12) +
-               Rotate(lanes_[3], 18);
+  uint64_t h =
+      Rotate(lanes_[0], 1) + Rotate(lanes_[1], 7) + Rotate(lanes_[2], 12) + Rotate(lanes_[3], 18);
   for (int i = 0; i < 4; ++i) h = (h ^ Round(0, lanes_[i])) * kPrime1 + kPrime2;
   h += length_;
   for (size_t i = 0; i < tailSize_; ++i) h = Rotate(h ^ (tail_[i] * kPrime1), 11) * kPrime2;

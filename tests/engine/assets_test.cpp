@@ -271,7 +271,11 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
     std::function<std::string(std::string)> change;
     const char* reported;
   } damages[] = {
-      {"a flipped pixel", [](std::string b) { b[b.size() / 2] ^= 0x40; return b; },
+      {"a flipped pixel",
+       [](std::string b) {
+         b[b.size() / 2] ^= 0x40;
+         return b;
+       },
        "do not match their hash"},
       {"cut short", [](std::string b) { return b.substr(0, b.size() - 7); }, "shorter"},
       {"a header only", [](std::string b) { return b.substr(0, 20); }, "shorter than its header"},
@@ -297,8 +301,7 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
             std::string::npos);
   EXPECT_EQ(changed.FindSprite("dot")->pixelSize, glm::vec2(5, 3));
   Assets reread;
-  EXPECT_NE(reread.LoadSprites(sprites.string(), cache).line.find("read from"),
-            std::string::npos);
+  EXPECT_NE(reread.LoadSprites(sprites.string(), cache).line.find("read from"), std::string::npos);
   EXPECT_EQ(Describe(reread), Describe(changed));
 }
 

@@ -257,8 +257,8 @@ TEST(Synth, ALoopingSongLaysItsLastReleasesOverItsStart) {
 }
 
 TEST(Synth, SongsAreKeptAs16BitWithinHalfAStepOfTheFloatRender) {
-  const std::string recipe = Song(kTone, "A4 - . C5 - - . E5",
-                                  R"({"instrument": "tone", "pan": 0.3, "sequence": ["p"]})");
+  const std::string recipe =
+      Song(kTone, "A4 - . C5 - - . E5", R"({"instrument": "tone", "pan": 0.3, "sequence": ["p"]})");
   nlohmann::json fields = engine::ParseJsonText(recipe, "test");
   fields.erase("type");
   engine::SynthMusic music;
@@ -280,7 +280,8 @@ TEST(Synth, SongsAreKeptAs16BitWithinHalfAStepOfTheFloatRender) {
   EXPECT_GT(peak, 0.2f);
   EXPECT_NEAR(kept.scale16(), peak / 32767.0f, 1e-9f) << "the loudest sample sets the step";
   // Half a step, and the float rounding of turning steps back into samples.
-  EXPECT_LE(worst, kept.scale16() * 0.5f + peak * 1e-6f) << "within half a step of the float render";
+  EXPECT_LE(worst, kept.scale16() * 0.5f + peak * 1e-6f)
+      << "within half a step of the float render";
 }
 
 TEST(Synth, NoteNames) {

@@ -72,10 +72,10 @@ TEST_F(MixerTest, AClipMixesAtItsVolumeTimesTheListener) {
     float left, right;
   } cases[] = {
       {&mono, 1.0f, 1.0f, 0.4f, 0.4f},  // mono goes to both sides at full level
-      {&mono, 0.5f, 1.0f, 0.2f, 0.2f}, {&stereo, 0.5f, 0.5f, 0.05f, -0.075f},
+      {&mono, 0.5f, 1.0f, 0.2f, 0.2f},      {&stereo, 0.5f, 0.5f, 0.05f, -0.075f},
       {&mono, 1.5f, 1.0f, 0.4f, 0.4f},  // a source is at most at full volume
       {&mono, 1.0f, 0.0f, 0.0f, 0.0f},  // the listener silences everything
-      {&steps, 0.5f, 0.5f, 0.05f, -0.075f},     {&stereo16, 1.0f, 1.0f, 0.0f, 0.0f},
+      {&steps, 0.5f, 0.5f, 0.05f, -0.075f}, {&stereo16, 1.0f, 1.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "volume " << c.volume << " listener " << c.listener);
