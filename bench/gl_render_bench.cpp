@@ -102,8 +102,10 @@ void BM_GlSubmitSprites(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GlSubmitSprites)
-    ->RangeMultiplier(2)
-    ->Range(2000, 16000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

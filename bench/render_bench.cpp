@@ -110,8 +110,10 @@ void BM_WorldListBusyScreen(benchmark::State& state) {
   Report(state, screen.render.BuildWorldList(), before);
 }
 BENCHMARK(BM_WorldListBusyScreen)
-    ->RangeMultiplier(2)
-    ->Range(2000, 16000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMicrosecond);
 
 // Everything moves, as in play: every sprite's world matrix is rebuilt while collecting.
@@ -129,8 +131,10 @@ void BM_WorldListBusyScreenMoving(benchmark::State& state) {
   Report(state, screen.render.BuildWorldList(), before);
 }
 BENCHMARK(BM_WorldListBusyScreenMoving)
-    ->RangeMultiplier(2)
-    ->Range(2000, 16000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMicrosecond);
 
 // The whole submission of a busy frame: the world list above plus a canvas of 30 text lines in

@@ -13,6 +13,7 @@
 
 #include "app/boot/GameBoot.h"
 #include "app/velmaric-sim/SimScreenshot.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -235,6 +236,9 @@ int Run(const Options& o, const char* argv0) {
     engine.SetInputFeed(
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
+  // Simulated frames come far faster than real ones: a clip the worker has not made yet would
+  // be waited for inside some early frame. Measured frames start once every sound is made.
+  if (o.bench) engine::SoundLibrary::FinishInBackground();
   // Declared after the boot, so its GL context goes before the assets and systems do.
   SimScreenshot screenshots;
   std::vector<double> frameMicros;
