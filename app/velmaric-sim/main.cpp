@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/velmaric-sim/SimScreenshot.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
@@ -21,14 +22,18 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonDocumentFormat.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/social/DeviceSocialService.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/BotStrategy.h"
 #include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
 
@@ -41,12 +46,15 @@ const std::string kUsage =
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery "
         "KIND,...]\n"
-        "                    [--bot] [--start LEVEL:STAGE]\n"
+        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start "
+        "LEVEL[-SUB]:STAGE]\n"
+        "                    [--analytics FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
         "  --seed S           seed of the gameplay random stream (default 1)\n"
-        "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
+        "  --prefs DIR        keep preferences in DIR/prefs.json and the achievements and\n"
+        "                     leaderboards in DIR/social.json (default: in memory)\n"
         "  --lang CODE        device language reported to the game (default en)\n"
         "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
         "  --data-root DIR    folder holding data/ (default: the source tree)\n"
@@ -64,7 +72,14 @@ const std::string kUsage =
         "  --bot              a computer player plays: it starts runs from the menu, fires at "
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
-        "                     run's progress as \"bot: ...\" lines\n") +
+        "                     run's progress as \"bot: ...\" lines\n"
+        "  --bot-style NAME   the style the bot's runs play: ") +
+    game::BotStrategy::StyleNames() +
+    "\n"
+    "                     (the save must have it unlocked)\n"
+    "  --bot-ship N       the ship the bot flies, 0 to 4 (the save must have it unlocked)\n"
+    "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
+    "                     one JSON object a line\n" +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -83,6 +98,8 @@ struct Options {
   bool bench = false;
   std::string gallery;
   bool bot = false;
+  std::string analytics;
+  game::BotStrategy::Choice botChoice;
   std::optional<game::DesignerStart::Request> start;
 };
 
@@ -150,6 +167,22 @@ Options Parse(int argc, char** argv) {
       o.bench = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--analytics") {
+      o.analytics = value();
+      if (o.analytics.empty()) Usage("--analytics: expected a file name");
+    } else if (a == "--bot-style") {
+      const std::string name = value();
+      o.botChoice.style = game::BotStrategy::ParseStyle(name);
+      if (!o.botChoice.style)
+        Usage("--bot-style: expected one of " + std::string(game::BotStrategy::StyleNames()) +
+              ", got '" + name + "'");
+    } else if (a == "--bot-ship") {
+      const std::string t = value();
+      char* end = nullptr;
+      const long ship = std::strtol(t.c_str(), &end, 10);
+      if (t.empty() || *end != '\0' || ship < 0 || ship > 99)
+        Usage("--bot-ship: expected a ship number from 0, got '" + t + "'");
+      o.botChoice.ship = static_cast<int>(ship);
     } else if (a == "--start") {
       std::string error;
       o.start = game::DesignerStart::Parse(value(), error);
@@ -167,6 +200,8 @@ Options Parse(int argc, char** argv) {
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
+  if ((o.botChoice.style || o.botChoice.ship) && !o.bot)
+    Usage("--bot-style and --bot-ship need --bot");
   if (o.seconds)
     o.frames =
         static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
@@ -183,7 +218,19 @@ int Run(const Options& o, const char* argv0) {
   }
   engine::HeadlessPlatform platform(std::move(prefs));
   platform.SetDeviceLanguage(o.lang);
-  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  if (!o.prefs.empty()) {
+    platform.SetPersistentDataPath(o.prefs);
+    auto social = std::make_unique<engine::FilePreferenceBackend>(
+        o.prefs, "social.json", engine::JsonDocumentFormat::Instance());
+    social->WriteInBackground();
+    // The file is the player's to read: it carries the real date of what was reached.
+    platform.SetCalendarDate(engine::LocalCalendarDate());
+    platform.SetSocialService(std::make_unique<engine::DeviceSocialService>(
+        std::move(social), [&platform] { return platform.calendarDate(); }));
+  }
+  velmaric::RunLog runLog;
+  if (std::string error; !o.analytics.empty() && !runLog.Open(o.analytics, error))
+    Usage("--analytics: " + error);
   engine::Log::SetEcho(!o.dump && !o.bench);
 
   // Nothing pulls the mixer's samples headless; playback positions still advance with
@@ -249,7 +296,7 @@ int Run(const Options& o, const char* argv0) {
     // Each kind starts from the seed, as a run of its own would.
     engine::Random::InitState(o.seed);
     engine.scenes().LoadSceneImmediate(sceneName);
-    if (o.bot) game::BotPlayer::Attach();
+    if (o.bot) game::BotPlayer::Attach(o.botChoice);
     if (o.start) game::DesignerStart::Attach(*o.start);
 
     for (frame = 0; frame < o.frames && !platform.QuitRequested(); ++frame) {
@@ -278,6 +325,7 @@ int Run(const Options& o, const char* argv0) {
 
   // Every save of the run is on disk before anything is reported.
   engine::Preferences::Flush();
+  platform.Social().Flush();
   if (!o.screenshot.empty() && !severalPictures) {
     std::string error;
     if (!screenshots.Take(render, o.screenshot, o.scale, error)) {

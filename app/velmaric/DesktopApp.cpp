@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
@@ -65,6 +66,8 @@ void DesktopApp::Detach() {
 
 void DesktopApp::Start(const char* argv0) {
   engine::Application::developMode = options_.develop;
+  if (std::string error; !options_.analytics.empty() && !runLog_.Open(options_.analytics, error))
+    throw StartupError("--analytics: " + error);
 
   engine::SdlPlatformOptions p;
   p.windowSize = options_.windowSize;
@@ -100,6 +103,8 @@ void DesktopApp::Start(const char* argv0) {
   });
 
   LoadFirstScene();
+  stats_ = std::make_unique<StatsOverlay>(boot_->engine(), *renderer_);
+  if (options_.stats) stats_->SetVisible(true);
 }
 
 void DesktopApp::LoadFirstScene() {
@@ -119,6 +124,9 @@ int DesktopApp::Run() {
     boot_->engine().Tick();
     if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
     platform_->Present();
+    if (options_.develop && engine::Input::GetKeyDown(engine::Key::F12))
+      stats_->SetVisible(!stats_->visible());
+    stats_->AfterFrame();
     if (frame == 1) {
       ReportFirstFrame(platform_->lastSwap());
       ReleaseAtlasPixels();

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/velmaric/DesktopOptions.h"
+#include "app/velmaric/StatsOverlay.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -42,11 +44,13 @@ class DesktopApp {
   int TakeScreenshot();
 
   DesktopOptions options_;
+  RunLog runLog_;
   // Declared in construction order and destroyed bottom-up: the game lets go of the renderer
   // before it goes, and the renderer frees its GL objects while the context still exists.
   std::unique_ptr<engine::SdlPlatform> platform_;
   std::unique_ptr<engine::GlRenderer> renderer_;
   std::unique_ptr<GameBoot> boot_;
+  std::unique_ptr<StatsOverlay> stats_;
   engine::InputScript script_;
 };
 

@@ -47,10 +47,11 @@ std::string DesktopOptions::Usage() {
   return std::string(
              "usage: velmaric [--scene NAME|FILE] [--size WxH] [--fullscreen] [--safe-area "
              "X,Y,W,H]\n"
-             "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
+             "                [--lang CODE] [--prefs DIR] [--seed S] [--develop] [--stats]\n"
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
-             "                [--input FILE] [--bot] [--start LEVEL:STAGE] [--data-root DIR]\n"
-             "                [--assets DIR]\n"
+             "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
+             "DIR]\n"
+             "                [--assets DIR] [--analytics FILE]\n"
              "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
              "splash)\n"
              "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
@@ -62,7 +63,8 @@ std::string DesktopOptions::Usage() {
              "  --prefs DIR         keep preferences and user files in DIR (default: the user data "
              "folder)\n"
              "  --seed S            seed of the gameplay random stream (default 1)\n"
-             "  --develop           switch on the designer's shortcuts\n"
+             "  --develop           switch on the designer's shortcuts (F12: the stats overlay)\n"
+             "  --stats             show fps, CPU ms per frame, draw calls and fill over the game\n"
              "  --screenshot FILE   draw N frames on a fixed 1/30 s clock, write them as PNG and "
              "exit\n"
              "  --after-frames N    frames before the screenshot (default 30)\n"
@@ -75,7 +77,10 @@ std::string DesktopOptions::Usage() {
          game::DesignerStart::Usage() +
          std::string(
              "  --data-root DIR     folder holding data/ (default: the source tree)\n"
-             "  --assets DIR        folder of the built sprites and fonts\n");
+             "  --assets DIR        folder of the built sprites and fonts\n"
+             "  --analytics FILE    append every run event (start, lost, won, restart, quit) to "
+             "FILE,\n"
+             "                      one JSON object a line\n");
 }
 
 DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
@@ -150,6 +155,11 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.assetRoot = value();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--analytics") {
+      o.analytics = value();
+      if (o.analytics.empty()) Fail("--analytics: expected a file name");
     } else if (a == "--start") {
       std::string error;
       o.start = game::DesignerStart::Parse(value(), error);

@@ -131,6 +131,7 @@ void Engine::Tick() {
   input_.BeginFrame();
   platform_.PollEvents(input_);
   if (inputFeed_) inputFeed_(input_);
+  mainThread_.RunQueued();
   for (EngineSystem* s : systems_) s->PreUpdate();
 
   Time::State& t = Time::state;

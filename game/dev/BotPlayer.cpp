@@ -19,6 +19,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
@@ -31,6 +32,7 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/RunePanel.h"
+#include "game/ui/ShipPanel.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/StylePanel.h"
 #include "game/ui/TutorialPanel.h"
@@ -54,11 +56,13 @@ bool IsField(const EnemyBase& e) {
 BotPlayer::BotPlayer() = default;
 BotPlayer::~BotPlayer() = default;
 
-BotPlayer* BotPlayer::Attach() {
+BotPlayer* BotPlayer::Attach(const BotStrategy::Choice& choice) {
   engine::Scene& scene = engine::Engine::Current().scenes().activeScene();
   engine::GameObject* object = scene.CreateGameObject("Bot");
   engine::DontDestroyOnLoad(object);
-  return object->AddComponent<BotPlayer>();
+  BotPlayer* bot = object->AddComponent<BotPlayer>();
+  bot->choice_ = choice;
+  return bot;
 }
 
 void BotPlayer::Fields(engine::FieldVisitor& v) {
@@ -137,25 +141,31 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
   visitHits_ = stage->stageData->piecesHit;
 }
 
-void BotPlayer::AnswerPanels() {
+bool BotPlayer::AnswerPanels() {
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub->uiLogic;
-  if (!ui) return;
+  MatchData* match = hub->MatchData();
+  if (!ui || !match) return false;
   const bool menuUp = ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
+  const bool shipUp = ui->shipPanel && ui->shipPanel->IsShown();
   const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
   const bool shopUp = ui->shopPanel && ui->shopPanel->IsShown();
   const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
   GameOverPanel* over =
       ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
-  if (!menuUp && !styleUp && !shopUp && !runeUp && !over) {
+  if (over) ReportRunEnd(*match);
+  if (!menuUp && !shipUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
-    return;
+    panelWait_ = 1.0f;
+    return false;
   }
   // Give each panel a moment on screen, as a person would, and press what a person presses:
-  // Play on the menu, then the style on show, the rune on show and the shop's close button.
+  // Play on the menu, then the style wanted, the rune worth most and what the shop should sell.
   idleTime_ += engine::Time::unscaledDeltaTime();
-  if (idleTime_ < 1.0f) return;
+  if (idleTime_ < panelWait_) return false;
   idleTime_ = 0.0f;
+  // A press that only turns a page is quick; one that closes a panel gives the next its moment.
+  panelWait_ = 1.0f;
   auto on = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
   if (over) {
     // Close what pops up, then play again once the buttons are there.
@@ -167,20 +177,153 @@ void BotPlayer::AnswerPanels() {
       over->CloseStylePanel();
     } else if (on(over->playAgainButton)) {
       engine::Log::Info("bot: playing again");
+      coinsSpent_ = 0;
+      runReported_ = false;
       over->Restart();
     }
   } else if (shopUp) {
-    engine::Log::Info("bot: leaving the shop");
-    ui->shopPanel->Continue();
+    return Shop(*ui, *match);
   } else if (runeUp) {
-    engine::Log::Info("bot: taking the rune on show");
-    ui->runePanel->Select();
+    return ChooseRune(*ui, *match);
+  } else if (shipUp) {
+    return ChooseShip(*ui);
   } else if (styleUp) {
-    engine::Log::Info("bot: starting a run");
-    ui->stylePanel->Select();
+    return ChooseStyle(*ui);
+  } else if (choice_.ship && !shipDone_ && hub->GlobalData() &&
+             hub->GlobalData()->selectedShip != *choice_.ship) {
+    ui->mainMenuPanel->ChangeShips();
   } else {
     ui->mainMenuPanel->Play();
   }
+  return true;
+}
+
+bool BotPlayer::ChooseShip(UILogic& ui) {
+  ShipPanel& panel = *ui.shipPanel;
+  const int want = choice_.ship.value_or(panel.current);
+  if (!shipDone_ && want >= panel.max) {
+    engine::Log::Error("bot: there is no ship " + std::to_string(want) + " (ships 0 to " +
+                       std::to_string(panel.max - 1) + ")");
+    shipDone_ = true;
+  }
+  if (shipDone_ || want == panel.current) {
+    shipDone_ = true;
+    if (panel.selectButton && panel.selectButton->activeSelf()) {
+      engine::Log::Info("bot: flying ship " + std::to_string(panel.current));
+      panel.Select();
+    } else {
+      engine::Log::Error("bot: ship " + std::to_string(panel.current) +
+                         " is locked in this save; flying the saved one");
+      panel.GoBack();
+    }
+    return true;
+  }
+  panelWait_ = 0.25f;
+  if (want > panel.current)
+    panel.Next();
+  else
+    panel.Previous();
+  return true;
+}
+
+bool BotPlayer::ChooseStyle(UILogic& ui) {
+  StylePanel& panel = *ui.stylePanel;
+  if (choice_.style) {
+    const int want = StylePanel::EntryOf(*choice_.style);
+    if (want != panel.current) {
+      panelWait_ = 0.25f;
+      if (want > panel.current)
+        panel.Next();
+      else
+        panel.Previous();
+      return true;
+    }
+  }
+  const StyleType style = StylePanel::StyleOf(panel.current);
+  if (!panel.selectButton || !panel.selectButton->activeSelf()) {
+    // Nothing to fall back on that would not be a different experiment: say so and stop
+    // asking, so the run log shows why no run started.
+    engine::Log::Error(std::string("bot: the ") + BotStrategy::StyleName(style) +
+                       " style is locked in this save");
+    choice_.style.reset();
+    panel.current = StylePanel::EntryOf(StyleType::STANDARD);
+    panel.RefreshData();
+    return true;
+  }
+  LevelHub* hub = LevelHub::Instance();
+  const int ship = hub->GlobalData() ? hub->GlobalData()->selectedShip : 0;
+  engine::Log::Info(std::string("bot: starting a run in the ") + BotStrategy::StyleName(style) +
+                    " style with ship " + std::to_string(ship));
+  coinsSpent_ = 0;
+  runReported_ = false;
+  panel.Select();
+  return true;
+}
+
+bool BotPlayer::Shop(UILogic& ui, MatchData& match) {
+  ShopPanel& shop = *ui.shopPanel;
+  LevelHub* hub = LevelHub::Instance();
+  std::optional<int> buy;
+  if (hub->configLevel)
+    buy =
+        BotStrategy::NextPurchase(match.match_style, match, shop, hub->configLevel->upgradeParams);
+  if (!buy) {
+    engine::Log::Info("bot: leaving the shop");
+    shop.Continue();
+    return true;
+  }
+  const int price = *buy == 0   ? shop.upgradeHealthPrice
+                    : *buy == 1 ? shop.upgradeShieldPrice
+                                : shop.upgradeAmmoPrice;
+  const std::string what = BotStrategy::PurchaseName(*buy, match);
+  shop.Select(*buy);
+  coinsSpent_ += price;
+  engine::Log::Info("bot: bought " + what + " for " + std::to_string(price) + " coins (health " +
+                    std::to_string(match.ship_health) + " of " +
+                    std::to_string(match.upgrade_maxHealth) + ", shield " +
+                    std::to_string(match.upgrade_maxShield) + ", ammo " +
+                    std::to_string(match.upgrade_maxAmmo) + ", " +
+                    std::to_string(match.GetCoins()) + " coins left)");
+  panelWait_ = 0.4f;
+  return true;
+}
+
+bool BotPlayer::ChooseRune(UILogic& ui, MatchData& match) {
+  RunePanel& panel = *ui.runePanel;
+  const int best = BotStrategy::BestRunePage(match.match_style, panel.runes, match);
+  if (best != panel.current) {
+    panelWait_ = 0.25f;
+    if (best > panel.current)
+      panel.Next();
+    else
+      panel.Previous();
+    return true;
+  }
+  std::string offer;
+  for (int r : panel.runes)
+    offer += std::string(offer.empty() ? "" : ", ") + BotStrategy::RuneName(r);
+  const int rune = panel.current < static_cast<int>(panel.runes.size())
+                       ? panel.runes[static_cast<size_t>(panel.current)]
+                       : -1;
+  engine::Log::Info(std::string("bot: taking the rune ") + BotStrategy::RuneName(rune) + " of " +
+                    offer);
+  panel.Select();
+  return true;
+}
+
+void BotPlayer::ReportRunEnd(const MatchData& match) {
+  if (runReported_) return;
+  runReported_ = true;
+  const bool won = match.ship_health > 0;
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "bot: run %s at level %d sublevel %d after %.1f s in the %s style: %d coins "
+                "earned, %d spent, %d enemies killed",
+                won ? "won" : "lost", match.match_level, match.match_subLevel, match.match_gameTime,
+                BotStrategy::StyleName(match.match_style),
+                static_cast<int>(match.match_coinsCollected), coinsSpent_,
+                match.match_enemiesKilled);
+  engine::Log::Info(line);
 }
 
 void BotPlayer::PlayMainStage(MainStage& stage) {
@@ -316,7 +459,8 @@ void BotPlayer::LogProgress() {
     engine::Log::Info("bot: level " + std::to_string(loggedLevel_) + " sublevel " +
                       std::to_string(loggedSubLevel_) + " stage " + std::to_string(stageType) +
                       " health " + std::to_string(match->ship_health) + " coins " +
-                      std::to_string(static_cast<int>(match->ship_coins)));
+                      std::to_string(static_cast<int>(match->ship_coins)) + " time " +
+                      std::to_string(static_cast<int>(match->match_gameTime)));
   }
   // Lessons: say when an overlay of the tutorial panel comes up, with the frame, so that a
   // run can be replayed to any lesson.
@@ -332,45 +476,52 @@ void BotPlayer::LogProgress() {
       lessonsUp_ = up ? lessonsUp_ | (1u << i) : lessonsUp_ & ~(1u << i);
     }
   }
-  // Say what hit the ship: the nearest enemy bullet, which helps tuning the lists by bot runs.
-  if (lastHealth_ >= 0 && match->ship_health < lastHealth_ && hub->bulletsLogic) {
-    std::string what = "a beam or a bullet already gone";
-    float best = 2.0f;
-    const LevelLogic* logic = hub->levelLogic;
-    if (logic->mainStage && logic->mainStage->mainShip) {
-      const glm::vec2 ship = XY(*logic->mainStage->mainShip->transform());
-      for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
-        if (!b || b->IsFriendlyBullet()) continue;
-        const float d = glm::length(b->Position() - ship);
-        if (d < best) {
-          best = d;
-          what = "bullet type " + std::to_string(static_cast<int>(b->type));
-        }
-      }
-    }
-    std::string field;
+  // Say what hit the ship: the kind that fired the bullet that is gone from beside it.
+  const LevelLogic* logic = hub->levelLogic;
+  const glm::vec2 ship = logic->mainStage && logic->mainStage->mainShip
+                             ? XY(*logic->mainStage->mainShip->transform())
+                             : glm::vec2{0.0f};
+  if (lastHealth_ >= 0 && match->ship_health < lastHealth_) {
+    lastHitBy_ = field_.WhatHit(ship);
+    std::string onField;
     if (stage->stageData)
       for (const EnemyBase* e : stage->stageData->activeEnemies)
-        field += " " + std::to_string(static_cast<int>(e->type));
+        onField += " " + BotFieldWatch::KindName(e->type);
+    char state[80];
+    std::snprintf(state, sizeof state,
+                  "; health %d, shield %.2f, ammo %.2f; on the field:", match->ship_health,
+                  match->ship_shield, match->ship_ammo);
     engine::Log::Info("bot: hit at level " + std::to_string(match->match_level) + " sublevel " +
-                      std::to_string(match->match_subLevel) + " by " + what + "; shield " +
-                      std::to_string(match->ship_shield).substr(0, 4) + ", ammo " +
-                      std::to_string(match->ship_ammo).substr(0, 4) + "; on the field:" + field);
+                      std::to_string(match->match_subLevel) + " by " + lastHitBy_ + state +
+                      onField);
   }
+  field_.RememberBullets();
+  field_.Frame(stage, *match, engine::Time::deltaTime());
   lastHealth_ = match->ship_health;
   // The level's prize: say when a rune on the field has been shot down.
   EnemyBase* rune = nullptr;
+  EnemyBase* boss = nullptr;
   if (stage->stageData)
-    for (EnemyBase* prop : stage->stageData->activeProps)
+    for (EnemyBase* prop : stage->stageData->activeProps) {
       if (prop && prop->type == EnemyType::MAIN_RUNE) rune = prop;
+      if (prop && prop->type == EnemyType::MAIN_BOSS) boss = prop;
+    }
   if (rune_ && rune_ != rune && !rune_->IsStillAlive())
     engine::Log::Info("bot: the rune fell at level " + std::to_string(match->match_level) +
                       " sublevel " + std::to_string(match->match_subLevel));
+  if (boss && !boss_)
+    engine::Log::Info("bot: the boss came at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
+  if (boss_ && boss_ != boss && !boss_->IsStillAlive())
+    engine::Log::Info("bot: the boss fell at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
   rune_ = rune;
+  boss_ = boss;
   if (match->ship_health <= 0 && !loggedOver_) {
     loggedOver_ = true;
     engine::Log::Info("bot: ship destroyed at level " + std::to_string(match->match_level) +
-                      " sublevel " + std::to_string(match->match_subLevel));
+                      " sublevel " + std::to_string(match->match_subLevel) + " by " +
+                      (lastHitBy_.empty() ? std::string("unknown") : lastHitBy_));
   }
 }
 

@@ -3,23 +3,30 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "game/dev/BotFieldWatch.h"
+#include "game/dev/BotStrategy.h"
 
 namespace game {
 
 class EnemyBase;
 class MainStage;
+class MatchData;
+class UILogic;
 class SideStagePlay;
 class StageBase;
 
-// A computer player for headless runs: it starts a run from the main menu, fires at what
-// crosses the ship's column (charging for tough targets), raises the shield against bullets
-// about to arrive, and logs the run's progress. It plays through the stages' button operations,
-// exactly like the keyboard does, so it exercises the same rules a person does.
+// A computer player for headless runs: it starts a run from the main menu (in the style and
+// ship asked for, if any), fires at what crosses the ship's column (charging for tough
+// targets), raises the shield against bullets about to arrive, buys what the run needs in the
+// shop, takes the rune worth most to its style, and logs the run's progress. It plays through
+// the stages' button operations and the panels' buttons, exactly like the keyboard and a
+// finger do, so it exercises the same rules a person does.
 class BotPlayer : public engine::Component {
  public:
   // How far ahead (seconds) of reaching the shield an incoming enemy bullet makes the bot raise
@@ -33,7 +40,7 @@ class BotPlayer : public engine::Component {
 
   // Puts a bot into the active scene that survives scene switches, so it plays from the
   // splash screen on.
-  static BotPlayer* Attach();
+  static BotPlayer* Attach(const BotStrategy::Choice& choice = {});
 
   BotPlayer();
   ~BotPlayer() override;
@@ -46,7 +53,14 @@ class BotPlayer : public engine::Component {
 
   // Presses what a person presses on the panel that is up: Play, the style on show, the rune
   // on show, the shop's close button, the game over's close and play-again buttons.
-  void AnswerPanels();
+  // Returns whether it acted; paging through a carousel takes a few quicker presses.
+  bool AnswerPanels();
+  bool ChooseShip(UILogic& ui);
+  bool ChooseStyle(UILogic& ui);
+  bool Shop(UILogic& ui, MatchData& match);
+  bool ChooseRune(UILogic& ui, MatchData& match);
+  // One line when the game-over panel comes up: where the run ended, its time and its coins.
+  void ReportRunEnd(const MatchData& match);
   void PlayMainStage(MainStage& stage);
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
@@ -64,6 +78,14 @@ class BotPlayer : public engine::Component {
   float calmTime_ = 0.0f;
   float chargerAlert_ = 0.0f;  // counts down from a charger's glow to its beam
   float idleTime_ = 0.0f;
+  float panelWait_ = 1.0f;  // the wait before the next press on a panel
+  BotStrategy::Choice choice_;
+  bool shipDone_ = false;  // the ship asked for is chosen, or cannot be
+  BotFieldWatch field_;
+  std::string lastHitBy_;
+  int coinsSpent_ = 0;  // in the shop, this run
+  bool runReported_ = false;
+  EnemyBase* boss_ = nullptr;  // the boss seen on the field last frame
   // One play per side stage kind, made at its first visit.
   std::array<std::unique_ptr<SideStagePlay>, 4> sidePlays_;
   float lessonTime_ = 0.0f;  // how long a side-stage lesson has been up

@@ -6,13 +6,16 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocumentFormat.h"
 #include "engine/input/InputState.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/io/MemoryPreferenceBackend.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlError.h"
 #include "engine/platform/sdl/SdlInputTranslator.h"
 #include "engine/platform/sdl/SdlLanguage.h"
+#include "engine/social/DeviceSocialService.h"
 
 namespace engine {
 namespace {
@@ -43,6 +46,15 @@ std::string WithSlash(std::string folder) {
 // Read by LeakSanitizer in the sanitizer build, unused otherwise. SDL's X11 video opens a D-Bus
 // connection for input methods and never shuts libdbus down, which keeps one buffer for good.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// Read by AddressSanitizer in the sanitizer build, unused otherwise. GCC 12's runtime follows
+// the thread-local blocks of libraries loaded later (Mesa's) through __tls_get_addr, and where
+// it cannot tell a block's bounds it guesses them from an old glibc's block header: when a block
+// happens to start 16 bytes into a page it reads two unrelated words as the bounds, and the leak
+// check at exit crashes scanning them ("Tracer caught signal 11", "LeakSanitizer has encountered
+// a fatal error", exit status 1), in about one start in forty. Those blocks are ordinary heap
+// blocks that glibc's thread vector points to, so the leak check still sees what they hold.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
     : translator_(std::make_unique<SdlInputTranslator>()),
@@ -181,6 +193,8 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
                "); progress will not be saved");
     dataPath_ = "./";
     preferences_ = std::make_unique<MemoryPreferenceBackend>();
+    social_ = std::make_unique<DeviceSocialService>(std::make_unique<MemoryPreferenceBackend>(),
+                                                    LocalCalendarDate);
     return;
   }
   dataPath_ = WithSlash(folder);
@@ -189,6 +203,10 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
   // the last write when it is destroyed with the platform, which is how the program quits.
   file->WriteInBackground();
   preferences_ = std::move(file);
+  auto social = std::make_unique<FilePreferenceBackend>(folder, "social.json",
+                                                        JsonDocumentFormat::Instance());
+  social->WriteInBackground();
+  social_ = std::make_unique<DeviceSocialService>(std::move(social), LocalCalendarDate);
 }
 
 double SdlPlatform::Now() {
@@ -258,6 +276,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e, InputState& input) {
       focused_ = false;
       // A player who leaves may not come back before the system ends the program.
       preferences_->Flush();
+      social_->Flush();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SocialService.h"
 #include "engine/platform/sdl/FramePacer.h"
 
 struct SDL_Window;
@@ -62,6 +63,8 @@ class SdlPlatform : public Platform {
   std::string DeviceLanguage() const override { return language_; }
   std::string PersistentDataPath() const override { return dataPath_; }
   PreferenceBackend& Preferences() override { return *preferences_; }
+  // The on-device service, its records in social.json beside the save.
+  SocialService& Social() override { return *social_; }
   // The letterboxed playfield, not the window: what the game lays itself out in.
   glm::ivec2 ScreenSize() const override { return {viewport_.z, viewport_.w}; }
   glm::vec4 SafeArea() const override;
@@ -108,6 +111,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlInputTranslator> translator_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<PreferenceBackend> preferences_;
+  std::unique_ptr<SocialService> social_;
   std::vector<void*> gamepads_;  // SDL_GameController*
   ViewportResolver resolver_;
   FramePacer pacer_;
