@@ -1,8 +1,9 @@
-// One frame of a busy main stage, simulation only: 300 bullets in flight (the ship's shots
-// going up into the enemies, the enemies' shots coming down), 60 shooting enemies built from
-// the shipped enemy templates with their colliders, and 40 live particle effects, with the
-// shipped bullet and particle templates and balance. Budget: 150 µs per frame, read from the
-// median; a warm frame should allocate nothing.
+// One frame of a busy main stage, simulation only: N bullets in flight (the ship's shots going
+// up into the enemies, the enemies' shots coming down; 75 to 1,200), 60 shooting enemies built
+// from the shipped enemy templates with their colliders, and 40 live particle effects, with the
+// shipped bullet and particle templates and balance. Budget: 150 µs per frame at 300 bullets,
+// read from the median; a warm frame allocates nothing (allocs/frame); time/bullet shows how the
+// cost grows.
 
 #include <memory>
 #include <string>
@@ -43,7 +44,6 @@
 
 namespace {
 
-constexpr int kBullets = 300;
 constexpr int kEnemies = 60;
 constexpr int kEffects = 40;
 
@@ -52,7 +52,7 @@ const char* const kEnemyTemplates[] = {"light", "medium", "heavy", "scout", "sta
 
 class MainStageFrame {
  public:
-  MainStageFrame() {
+  explicit MainStageFrame(int bulletCount) : bulletCount(bulletCount) {
     engine::Scene& scene = engine.scenes().activeScene();
     engine::LoadSceneJson(engine::ParseJsonText(R"({"objects": [
       {"name": "Hub", "components": [
@@ -124,7 +124,7 @@ class MainStageFrame {
 
   void Frame() {
     // Keep the field full: shots up from the ship's row, enemy shots down from above.
-    while (static_cast<int>(bullets->activeBullets.size()) < kBullets) {
+    while (static_cast<int>(bullets->activeBullets.size()) < bulletCount) {
       const bool up = (shots++ % 2) == 0;
       const float x = rng.Range(0.3f, 10.5f);
       if (up)
@@ -138,7 +138,8 @@ class MainStageFrame {
     for (engine::Transform* child : particles->transform()->children())
       if (child->gameObject()->activeSelf()) ++live;
     for (; live < kEffects; ++live)
-      particles->ShowParticles(effectTemplates[static_cast<size_t>(live) % effectTemplates.size()],
+      // In turn, so each template keeps about a quarter of the effects alive.
+      particles->ShowParticles(effectTemplates[shown++ % effectTemplates.size()],
                                {rng.Range(0.5f, 10.3f), rng.Range(2.0f, 18.0f)}, glm::vec4(1.0f),
                                glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
     platform.Advance(engine::HeadlessPlatform::kFrameTime);
@@ -161,6 +162,7 @@ class MainStageFrame {
     return o;
   }
 
+  const int bulletCount;
   engine::HeadlessPlatform platform;
   velmaric::GameBoot boot{platform, Boot()};
   engine::Engine& engine = boot.engine();
@@ -177,10 +179,11 @@ class MainStageFrame {
   std::vector<game::MainEnemy*> field;
   std::vector<engine::GameObject*> effectTemplates;
   long shots = 0;
+  size_t shown = 0;
 };
 
 void BM_MainStageFrame(benchmark::State& state) {
-  MainStageFrame frame;
+  MainStageFrame frame(static_cast<int>(state.range(0)));
   const long before = bench::allocations.load();
   for (auto _ : state) frame.Frame();
   const long allocated = bench::allocations.load() - before;
@@ -190,8 +193,17 @@ void BM_MainStageFrame(benchmark::State& state) {
   state.counters["bullets"] = static_cast<double>(frame.bullets->activeBullets.size());
   state.counters["effects"] = static_cast<double>(frame.effectsAlive());
   state.counters["colliders"] = static_cast<double>(frame.physics.colliderCount());
+  // Seconds per frame per bullet.
+  state.counters["time/bullet"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MainStageFrame)
+    ->Arg(75)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -1,7 +1,10 @@
-// One physics step of a busy screen: 500 moving trigger colliders (bullets, enemies, pickups) in
-// the portrait play area. Budget: 150 µs per step, read from the median.
+// One physics step of a busy screen: N moving trigger colliders (bullets, enemies, pickups; 500
+// to 4,000) in the portrait play area, at the same density as the screen grows. Budget: 150 µs
+// per step at 500, read from the median; time/collider shows how the cost grows (the spatial hash
+// keeps it flat).
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -23,7 +26,10 @@
 
 namespace {
 
-void BM_PhysicsStep500Moving(benchmark::State& state) {
+void BM_PhysicsStepMoving(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  // The same crowd per area at every size: the field widens with the count.
+  const float spread = std::sqrt(static_cast<float>(count) / 500.0f);
   engine::HeadlessPlatform platform;
   engine::Engine engine(platform, 3);
   engine::Physics2D physics(engine);
@@ -31,9 +37,10 @@ void BM_PhysicsStep500Moving(benchmark::State& state) {
   engine::RandomStream rng(5);
 
   std::vector<engine::Rigidbody2D*> bodies;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < count; ++i) {
     engine::GameObject* g = scene.CreateGameObject("Mover");
-    g->transform().SetLocalPosition({rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), 0.0f});
+    g->transform().SetLocalPosition(
+        {rng.Range(-3.0f, 3.0f) * spread, rng.Range(-5.0f, 5.0f) * spread, 0.0f});
     // Mostly small bullets, one in ten an enemy-sized box.
     bool large = i % 10 == 0;
     if (i % 3 == 0) {
@@ -68,8 +75,15 @@ void BM_PhysicsStep500Moving(benchmark::State& state) {
   const double steps = static_cast<double>(state.iterations());
   state.counters["contacts"] = static_cast<double>(contacts) / steps;
   state.counters["allocs/step"] = static_cast<double>(allocated) / steps;
+  state.counters["time/collider"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsStep500Moving)
+BENCHMARK(BM_PhysicsStepMoving)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
-// Building one frame's world list on a busy screen: 2,000 sprites cut from one atlas texture over
-// three sorting layers, plus a particle system showing 500 particles from the same atlas.
-// Budget: 2 ms per frame and at most 10 draw calls, read from the median.
+// Building one frame's world list on a busy screen: N sprites (2,000 to 16,000) cut from one
+// atlas texture over three sorting layers, plus a particle system showing 500 particles from
+// the same atlas. Budget: 2 ms per frame at 2,000 sprites and at most 10 draw calls, read from
+// the median; time/sprite shows how the cost grows.
 
 #include <atomic>
 #include <cstdlib>
@@ -34,10 +35,9 @@ namespace {
 
 // The screen of a heavy wave, kept alive for the benchmark's iterations.
 struct BusyScreen {
-  static constexpr int kSprites = 2000;
   static constexpr int kParticles = 500;
 
-  BusyScreen() : engine(platform, 3), render(engine, nullptr) {
+  explicit BusyScreen(int count = 2000) : engine(platform, 3), render(engine, nullptr) {
     atlas.width = atlas.height = 1024;
     atlas.pixels.assign(1024 * 1024 * 4, 255);
     // A 4x4 grid of sprites on the page, as the packer would lay them out.
@@ -54,7 +54,7 @@ struct BusyScreen {
     cam->AddComponent<engine::Camera>();
 
     engine::RandomStream rng(11);
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < count; ++i) {
       engine::GameObject* g = scene.CreateGameObject("Sprite");
       g->transform().SetLocalPosition(
           {rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), rng.Range(-1.0f, 1.0f)});
@@ -90,6 +90,9 @@ struct BusyScreen {
 void Report(benchmark::State& state, const engine::RenderList& list, long allocationsBefore) {
   // Read first: filling the counters allocates.
   long made = bench::allocations.load() - allocationsBefore;
+  state.counters["time/sprite"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["drawCalls"] = static_cast<double>(list.batches().size());
   state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
   state.counters["allocs/frame"] =
@@ -97,7 +100,7 @@ void Report(benchmark::State& state, const engine::RenderList& list, long alloca
 }
 
 void BM_WorldListBusyScreen(benchmark::State& state) {
-  BusyScreen screen;
+  BusyScreen screen(static_cast<int>(state.range(0)));
   screen.render.BuildWorldList();  // grows the buffers once
   long before = bench::allocations.load();
   for (auto _ : state) {
@@ -106,11 +109,16 @@ void BM_WorldListBusyScreen(benchmark::State& state) {
   }
   Report(state, screen.render.BuildWorldList(), before);
 }
-BENCHMARK(BM_WorldListBusyScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldListBusyScreen)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Everything moves, as in play: every sprite's world matrix is rebuilt while collecting.
 void BM_WorldListBusyScreenMoving(benchmark::State& state) {
-  BusyScreen screen;
+  BusyScreen screen(static_cast<int>(state.range(0)));
   screen.render.BuildWorldList();
   long before = bench::allocations.load();
   float t = 0.0f;
@@ -122,7 +130,12 @@ void BM_WorldListBusyScreenMoving(benchmark::State& state) {
   }
   Report(state, screen.render.BuildWorldList(), before);
 }
-BENCHMARK(BM_WorldListBusyScreenMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldListBusyScreenMoving)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole submission of a busy frame: the world list above plus a canvas of 30 text lines in
 // the six languages, as the HUD and a panel would show them.

@@ -26,6 +26,15 @@ std::string GameBoot::DefaultDataRoot() {
   return VELMARIC_SOURCE_ROOT;
 }
 
+std::string GameBoot::UserCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  // The XDG rules ignore a relative path.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/velmaric";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/velmaric";
+  return "";
+}
+
 void GameBoot::RegisterComponents(engine::ComponentRegistry& registry) {
   base::RegisterComponents(registry);
   game::RegisterComponents(registry);
@@ -53,7 +62,7 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   } else {
     engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
         options.assetRoot, engine::AssetPaths::ExecutableDir(options.argv0), VELMARIC_ASSETS_DIR));
-    assets_->Load(engine::AssetPaths::root());
+    cacheReport_ = assets_->Load(engine::AssetPaths::root(), options.cacheFolder);
   }
 
   engine_ = std::make_unique<engine::Engine>(platform, options.seed);
@@ -61,13 +70,20 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   engine_->scenes().AddLoadCheck(&game::LevelHub::SceneProblem);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   audio_ = std::make_unique<engine::AudioMixer>(*engine_);
-  // Every sound is synthesised before the first frame, not when a scene first names it.
-  engine::SoundLibrary::LoadAll();
+  // Every sound is made at start, not when a scene first names it: before the first frame, or
+  // beside it on a worker.
+  if (options.soundsInBackground)
+    engine::SoundLibrary::LoadAllInBackground();
+  else
+    engine::SoundLibrary::LoadAll();
   render_ = std::make_unique<engine::RenderSystem>(*engine_, nullptr);
   render_->SetUICollector(engine::CollectUIPass);
   events_ = std::make_unique<engine::EventSystem>(*engine_);
 }
 
-GameBoot::~GameBoot() = default;
+GameBoot::~GameBoot() {
+  // The worker reads the data root; it stops before the boot's settings go.
+  engine::SoundLibrary::StopInBackground();
+}
 
 }  // namespace velmaric

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Assets.h"
+
 namespace engine {
-class Assets;
 class AudioMixer;
 class ComponentRegistry;
 class Engine;
@@ -23,6 +24,11 @@ struct BootOptions {
   std::string dataRoot;
   // Folder of the built sprites and fonts; empty: found next to the program or in the build tree.
   std::string assetRoot;
+  // The sounds are synthesised on a worker thread while the first frames run instead of before
+  // them (a clip asked for earlier is waited for). Needs threads: not on the web.
+  bool soundsInBackground = false;
+  // Folder for what the start makes and can keep (the packed atlas); empty: nothing is kept.
+  std::string cacheFolder;
   // The program's argv[0], for finding an installed asset folder next to it.
   const char* argv0 = nullptr;
   // Seed of the gameplay random stream.
@@ -52,9 +58,15 @@ class GameBoot {
   engine::AudioMixer& audio() { return *audio_; }
   engine::RenderSystem& render() { return *render_; }
   engine::EventSystem& events() { return *events_; }
+  // What the start did with the cache folder, as a line for the log (empty without one). Left
+  // to the program to show: a simulated run's log stays the same whether the cache was warm.
+  const engine::CacheReport& cacheReport() const { return cacheReport_; }
 
   // The data root a program uses when it is given none.
   static std::string DefaultDataRoot();
+  // The user's cache folder for the game: $XDG_CACHE_HOME/velmaric, else ~/.cache/velmaric;
+  // empty when neither variable is set.
+  static std::string UserCacheFolder();
   // Every component type of the base and the game, in one order for every program.
   static void RegisterComponents(engine::ComponentRegistry& registry);
   // 1x1 white stand-ins named after every SVG under `spritesFolder`, packed.
@@ -69,6 +81,7 @@ class GameBoot {
   std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::EventSystem> events_;
+  engine::CacheReport cacheReport_;
 };
 
 }  // namespace velmaric

@@ -1,7 +1,12 @@
 #include "app/velmaric-sim/SimScreenshot.h"
 
 // Builds without the desktop backend (no SDL or GL) have nothing to draw with.
-bool SimScreenshot(engine::RenderSystem&, const std::string&, int, std::string& error) {
+struct SimScreenshot::Context {};
+
+SimScreenshot::SimScreenshot() = default;
+SimScreenshot::~SimScreenshot() = default;
+
+bool SimScreenshot::Take(engine::RenderSystem&, const std::string&, int, std::string& error) {
   error = "this build has no GL renderer, so it cannot take screenshots";
   return false;
 }

@@ -14,8 +14,10 @@
 #include "app/boot/GameBoot.h"
 #include "app/boot/RunLog.h"
 #include "app/velmaric-sim/SimScreenshot.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -42,7 +44,8 @@ const std::string kUsage =
         "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs "
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
-        "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
+        "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery "
+        "KIND,...]\n"
         "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start "
         "LEVEL[-SUB]:STAGE]\n"
         "                    [--analytics FILE]\n"
@@ -62,7 +65,10 @@ const std::string kUsage =
         "  --bench            print frame time statistics (wall clock) on stdout\n"
         "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
         "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
-        "                     healthy (default), damaged or broken\n"
+        "                     healthy (default), damaged or broken. Several, comma-separated,\n"
+        "                     or all (every template) are shown one after another in one run,\n"
+        "                     each in a freshly loaded scene for the same frames; --screenshot\n"
+        "                     then names a folder that gets KIND.png (KIND-LOOK.png) of each\n"
         "  --bot              a computer player plays: it starts runs from the menu, fires at "
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
@@ -234,20 +240,41 @@ int Run(const Options& o, const char* argv0) {
   bootOptions.dataRoot = o.dataRoot;
   bootOptions.assetRoot = o.assetRoot;
   bootOptions.argv0 = argv0;
+  bootOptions.cacheFolder = velmaric::GameBoot::UserCacheFolder();
+  bootOptions.soundsInBackground = true;
   bootOptions.seed = o.seed;
   velmaric::GameBoot boot(platform, bootOptions);
+  // Only a cache fault is worth a line here: the usual read or first write would only crowd
+  // what a run says.
+  if (!boot.cacheReport().routine)
+    std::fprintf(stderr, "velmaric-sim: %s\n", boot.cacheReport().line.c_str());
   engine::Engine& engine = boot.engine();
   engine::RenderSystem& render = boot.render();
-  // The gallery's request names a template under the data root the boot has just set.
-  if (!o.gallery.empty()) {
+  // The gallery's requests name templates under the data root the boot has just set.
+  std::vector<std::string> requests;
+  if (o.gallery == "all") {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(game::EnemyGallery::TemplatePath("x")).parent_path()))
+      if (entry.path().extension() == ".json") requests.push_back(entry.path().stem().string());
+    std::sort(requests.begin(), requests.end());
+  } else if (!o.gallery.empty()) {
+    for (size_t start = 0; start <= o.gallery.size();) {
+      size_t comma = o.gallery.find(',', start);
+      if (comma == std::string::npos) comma = o.gallery.size();
+      requests.push_back(o.gallery.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  for (const std::string& request : requests) {
     std::string kind;
     int look = 0;
-    if (!game::EnemyGallery::ParseRequest(o.gallery, kind, look))
-      Usage("--gallery: expected KIND or KIND:healthy|damaged|broken, got '" + o.gallery + "'");
+    if (!game::EnemyGallery::ParseRequest(request, kind, look))
+      Usage("--gallery: expected KIND or KIND:healthy|damaged|broken, got '" + request + "'");
     if (!std::filesystem::is_regular_file(game::EnemyGallery::TemplatePath(kind)))
       Usage("--gallery: no enemy template " + game::EnemyGallery::TemplatePath(kind));
-    game::EnemyGallery::SetRequestedKind(o.gallery);
   }
+  const bool severalPictures = requests.size() > 1 && !o.screenshot.empty();
+  if (requests.empty()) requests.push_back("");
 
   const std::string sceneName = engine.scenes().UseSceneArgument(o.scene);
   engine::InputScript script;
@@ -256,29 +283,52 @@ int Run(const Options& o, const char* argv0) {
     engine.SetInputFeed(
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
-  engine.scenes().LoadSceneImmediate(sceneName);
-  if (o.bot) game::BotPlayer::Attach(o.botChoice);
-  if (o.start) game::DesignerStart::Attach(*o.start);
-
+  // Simulated frames come far faster than real ones: a clip the worker has not made yet would
+  // be waited for inside some early frame. Measured frames start once every sound is made.
+  if (o.bench) engine::SoundLibrary::FinishInBackground();
+  // Declared after the boot, so its GL context goes before the assets and systems do.
+  SimScreenshot screenshots;
   std::vector<double> frameMicros;
-  if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames));
+  if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames) * requests.size());
   long frame = 0;
-  for (; frame < o.frames && !platform.QuitRequested(); ++frame) {
-    platform.Advance(engine::HeadlessPlatform::kFrameTime);
-    auto start = std::chrono::steady_clock::now();
-    engine.Tick();
-    if (o.bench)
-      frameMicros.push_back(
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-              .count());
+  for (const std::string& request : requests) {
+    if (!request.empty()) game::EnemyGallery::SetRequestedKind(request);
+    // Each kind starts from the seed, as a run of its own would.
+    engine::Random::InitState(o.seed);
+    engine.scenes().LoadSceneImmediate(sceneName);
+    if (o.bot) game::BotPlayer::Attach(o.botChoice);
+    if (o.start) game::DesignerStart::Attach(*o.start);
+
+    for (frame = 0; frame < o.frames && !platform.QuitRequested(); ++frame) {
+      platform.Advance(engine::HeadlessPlatform::kFrameTime);
+      auto start = std::chrono::steady_clock::now();
+      engine.Tick();
+      if (o.bench)
+        frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    if (severalPictures) {
+      std::string file = request;
+      std::replace(file.begin(), file.end(), ':', '-');
+      std::error_code ec;
+      std::filesystem::create_directories(o.screenshot, ec);
+      std::string error;
+      if (!screenshots.Take(render,
+                            (std::filesystem::path(o.screenshot) / (file + ".png")).string(),
+                            o.scale, error)) {
+        std::fprintf(stderr, "velmaric-sim: %s\n", error.c_str());
+        return 2;
+      }
+    }
   }
 
   // Every save of the run is on disk before anything is reported.
   engine::Preferences::Flush();
   platform.Social().Flush();
-  if (!o.screenshot.empty()) {
+  if (!o.screenshot.empty() && !severalPictures) {
     std::string error;
-    if (!SimScreenshot(render, o.screenshot, o.scale, error)) {
+    if (!screenshots.Take(render, o.screenshot, o.scale, error)) {
       std::fprintf(stderr, "velmaric-sim: %s\n", error.c_str());
       return 2;
     }
@@ -299,8 +349,9 @@ int Run(const Options& o, const char* argv0) {
     const long worstFrame = worst == frameMicros.end() ? 0 : 1 + (worst - frameMicros.begin());
     std::printf(
         "scene %s: %ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld\n",
-        sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()),
-        pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back(), worstFrame);
+        sceneName.c_str(), static_cast<long>(sorted.size()),
+        sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()), pct(0.5), pct(0.99),
+        sorted.empty() ? 0.0 : sorted.back(), worstFrame);
   }
   if (o.dump) {
     nlohmann::ordered_json out;

@@ -88,15 +88,12 @@ void DesktopApp::Start(const char* argv0) {
   boot.dataRoot = options_.dataRoot;
   boot.assetRoot = options_.assetRoot;
   boot.argv0 = argv0;
+  boot.cacheFolder = GameBoot::UserCacheFolder();
+  boot.soundsInBackground = true;
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
+  if (!boot_->cacheReport().line.empty()) engine::Log::Info(boot_->cacheReport().line);
   boot_->render().SetRenderer(renderer_.get());
-  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
-  // once the GPU has them (the web keeps its copy to rebuild a lost context).
-  for (const auto& texture : boot_->assets().textures())
-    if (texture->fixed) renderer_->UploadAndRelease(*texture);
-  // Loading leaves the heap full of freed decode buffers; hand those pages back to the system.
-  malloc_trim(0);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
@@ -130,9 +127,22 @@ int DesktopApp::Run() {
     if (options_.develop && engine::Input::GetKeyDown(engine::Key::F12))
       stats_->SetVisible(!stats_->visible());
     stats_->AfterFrame();
-    if (frame == 1) ReportFirstFrame(platform_->lastSwap());
+    if (frame == 1) {
+      ReportFirstFrame(platform_->lastSwap());
+      ReleaseAtlasPixels();
+    }
   }
   return 0;
+}
+
+void DesktopApp::ReleaseAtlasPixels() {
+  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
+  // once the GPU has them (the web keeps its copy to rebuild a lost context). The first frame
+  // has uploaded the pages it draws; the others go up now, after it.
+  for (const auto& texture : boot_->assets().textures())
+    if (texture->fixed) renderer_->UploadAndRelease(*texture);
+  // Loading leaves the heap full of freed buffers; hand those pages back to the system.
+  malloc_trim(0);
 }
 
 int DesktopApp::TakeScreenshot() {

@@ -39,6 +39,8 @@ class DesktopApp {
   // Lets go of what the platform calls back into (the audio source, the viewport resolver).
   void Detach();
   void LoadFirstScene();
+  // After the first frame: every atlas page on the GPU and its CPU copy freed.
+  void ReleaseAtlasPixels();
   int TakeScreenshot();
 
   DesktopOptions options_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,8 +11,10 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "engine/assets/AtlasCache.h"
 #include "engine/assets/AtlasPacker.h"
 #include "engine/assets/FontSet.h"
+#include "engine/data/ContentHash.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/render/Texture.h"
@@ -34,13 +35,15 @@ Assets*& CurrentSlot() {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw DataError(path, "", "cannot read file");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw DataError(path, "", "cannot read file");
-  const std::string s = bytes.str();
-  return std::vector<uint8_t>(s.begin(), s.end());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw DataError(path, "", "cannot read file");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw DataError(path, "", "cannot read file");
+  return bytes;
 }
 
 float PositiveNumber(const nlohmann::json& v, const std::string& file, const std::string& pointer) {
@@ -66,12 +69,14 @@ Assets::~Assets() {
 
 Assets* Assets::Current() { return CurrentSlot(); }
 
-void Assets::Load(const std::string& root) {
-  LoadSprites(root + "/sprites");
+CacheReport Assets::Load(const std::string& root, const std::string& cacheFolder) {
+  CacheReport report =
+      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + "/atlas.cache");
   LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
+  return report;
 }
 
-void Assets::LoadSprites(const std::string& spritesFolder) {
+CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::string& cacheFile) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(spritesFolder, ec))
@@ -85,16 +90,46 @@ void Assets::LoadSprites(const std::string& spritesFolder) {
   if (ec) throw DataError(spritesFolder, "", "cannot read the sprite folder: " + ec.message());
   std::sort(files.begin(), files.end());
 
+  // The cache is keyed by every byte the atlas is made from, so an edited, added or removed
+  // sprite (or a changed packer) makes a new one.
+  std::vector<std::vector<uint8_t>> sources;
+  ContentHash key;
+  key.AddNumber(kPadding);
+  key.AddNumber(kMaxAtlasSize);
   for (const fs::path& file : files) {
-    const std::string path = file.string();
-    const std::vector<uint8_t> bytes = ReadBytes(path);
+    sources.push_back(ReadBytes(file.string()));
+    key.Add(file.lexically_relative(spritesFolder).generic_string());
+    key.AddNumber(sources.back().size());
+    key.Add(sources.back().data(), sources.back().size());
+  }
+  const std::string metadata = spritesFolder + "/sprites.json";
+  const bool hasMetadata = fs::exists(metadata, ec);
+  if (hasMetadata) {
+    const std::vector<uint8_t> bytes = ReadBytes(metadata);
+    key.AddNumber(bytes.size());
+    key.Add(bytes.data(), bytes.size());
+  }
+  // Only a set's first load is cached: the cache holds whole pages.
+  const bool cached = !cacheFile.empty() && sprites_.empty() && pending_.empty();
+  std::string problem;
+  if (cached) {
+    AtlasCache cache;
+    if (cache.Read(cacheFile, key.Digest(), problem)) {
+      Adopt(std::move(cache));
+      return {"sprites read from the atlas cache " + cacheFile, true};
+    }
+  }
+
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string path = files[i].string();
+    const std::vector<uint8_t>& bytes = sources[i];
     int w = 0, h = 0, channels = 0;
     uint8_t* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (pixels == nullptr)
       throw DataError(path, "", std::string("cannot read PNG: ") + stbi_failure_reason());
     PendingImage image;
-    image.name = file.lexically_relative(spritesFolder).replace_extension().generic_string();
+    image.name = files[i].lexically_relative(spritesFolder).replace_extension().generic_string();
     image.size = glm::ivec2(w, h);
     image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
@@ -102,9 +137,57 @@ void Assets::LoadSprites(const std::string& spritesFolder) {
     image.source = path;
     Queue(std::move(image));
   }
-  const std::string metadata = spritesFolder + "/sprites.json";
-  if (fs::exists(metadata, ec)) ApplyMetadata(metadata);
+  std::vector<std::vector<uint8_t>>().swap(sources);
+  if (hasMetadata) ApplyMetadata(metadata);
   Pack();
+  if (!cached) return {};
+  std::string written;
+  if (!Snapshot().Write(cacheFile, key.Digest(), written))
+    return {"sprites packed; the atlas cache cannot be written: " + written, false};
+  if (problem == "not made yet")
+    return {"sprites packed into a new atlas cache " + cacheFile, true};
+  return {
+      "the atlas cache " + cacheFile + " was " + problem + ": ignored, packed anew and rewritten",
+      false};
+}
+
+AtlasCache Assets::Snapshot() const {
+  AtlasCache cache;
+  std::map<const Texture*, uint32_t> pageOf;
+  for (const auto& texture : textures_) {
+    pageOf[texture.get()] = static_cast<uint32_t>(cache.pages.size());
+    cache.pages.push_back({texture->width, texture->height, {}, &texture->pixels});
+  }
+  for (const auto& [name, sprite] : sprites_) {
+    auto page = pageOf.find(sprite.texture);
+    if (page == pageOf.end()) continue;
+    cache.sprites.push_back(
+        {name, page->second, sprite.uv, sprite.pixelSize, sprite.pixelsPerUnit, sprite.pivot});
+  }
+  return cache;
+}
+
+void Assets::Adopt(AtlasCache cache) {
+  const size_t firstPage = textures_.size();
+  for (AtlasCache::Page& p : cache.pages) {
+    auto page = std::make_unique<Texture>();
+    page->width = p.width;
+    page->height = p.height;
+    page->pixels = std::move(p.pixels);
+    page->fixed = true;
+    page->Touch();
+    textures_.push_back(std::move(page));
+  }
+  for (AtlasCache::Entry& e : cache.sprites) {
+    Sprite sprite;
+    sprite.name = e.name;
+    sprite.texture = textures_[firstPage + e.page].get();
+    sprite.uv = e.uv;
+    sprite.pixelSize = e.pixelSize;
+    sprite.pixelsPerUnit = e.pixelsPerUnit;
+    sprite.pivot = e.pivot;
+    sprites_.emplace(std::move(e.name), std::move(sprite));
+  }
 }
 
 void Assets::ApplyMetadata(const std::string& file) {

@@ -12,12 +12,21 @@
 namespace engine {
 
 class FontSet;
+struct AtlasCache;
 struct Texture;
 
 // How one sprite sits in the world; sprites.json holds these per sprite name.
 struct SpriteSettings {
   float pixelsPerUnit = 100.0f;
   glm::vec2 pivot{0.5f, 0.5f};
+};
+
+// What a load did with its cache: a line for the log, and whether that is the usual (the
+// cache was read, or written for the first time) or a fault worth showing (a damaged or stale
+// cache, one that cannot be written). Empty without a cache.
+struct CacheReport {
+  std::string line;
+  bool routine = true;
 };
 
 // The current set of sprites, atlas textures and fonts. Like Engine it nests: the constructor
@@ -44,11 +53,14 @@ class Assets {
   // The innermost live set, or null.
   static Assets* Current();
 
-  // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf.
-  void Load(const std::string& root);
+  // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
+  // cache folder the packed atlas is kept there as atlas.cache.
+  CacheReport Load(const std::string& root, const std::string& cacheFolder = "");
   // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
-  // DataError naming it.
-  void LoadSprites(const std::string& spritesFolder);
+  // DataError naming it. With a cache file (and nothing loaded yet) the atlas comes from it
+  // when it was made from exactly these files and is whole (see AtlasCache); otherwise the
+  // sprites are packed and the cache written anew; the report says which happened and why.
+  CacheReport LoadSprites(const std::string& spritesFolder, const std::string& cacheFile = "");
   // Fonts in fallback order: each character comes from the first font that has it. Replaces
   // earlier fonts and their glyph pages, so it belongs at start-up, before any text is laid out.
   void LoadFonts(const std::vector<std::string>& fontPaths);
@@ -79,6 +91,9 @@ class Assets {
     SpriteSettings settings;
     std::string source;  // file for messages, or empty
   };
+  // The packed pages and sprites as a cache holds them, and back.
+  AtlasCache Snapshot() const;
+  void Adopt(AtlasCache cache);
   // Applies sprites.json to the pending images; throws DataError on a bad entry.
   void ApplyMetadata(const std::string& file);
   void Queue(PendingImage image);

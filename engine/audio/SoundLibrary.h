@@ -13,7 +13,10 @@ namespace engine {
 // code (tests, tools) join with Add.
 //
 // Clips are kept for the whole run and never move, since sources and the mixer's audio thread
-// hold plain pointers to them. Main thread only.
+// hold plain pointers to them. Main thread only, apart from the worker of LoadAllInBackground:
+// it makes the recipes' clips while the program starts, and Find waits for a clip it has not
+// made yet, so what a run hears (and a simulated run computes) never depends on the worker's
+// pace.
 class SoundLibrary {
  public:
   // The clip of that name: one added in code, else one made from its recipe (now, if not yet).
@@ -25,6 +28,13 @@ class SoundLibrary {
   // Synthesises every recipe under data/audio that is not made yet; returns how many recipes
   // there are in all.
   static size_t LoadAll();
+  // The same on a worker thread, returning at once. A broken recipe's DataError comes out of
+  // the next Find (of any clip) or of FinishInBackground.
+  static size_t LoadAllInBackground();
+  // Waits for the worker to finish; rethrows its error.
+  static void FinishInBackground();
+  // Stops the worker after the clip it is making; what it has not made is made on demand.
+  static void StopInBackground();
   // Names of every recipe under data/audio, sorted.
   static std::vector<std::string> RecipeNames();
 };

@@ -231,6 +231,11 @@ void Physics2D::FindContacts() {
   // Proxies are in registration order, so ordering pairs by proxy index orders them by id.
   // A counting sort on the first index, then the few partners of each by insertion, keeps this
   // linear too.
+  // Grown by doubling: assign and resize to a new largest size would allocate exactly that.
+  if (firstStart_.capacity() < proxies_.size() + 1)
+    firstStart_.reserve(std::max(proxies_.size() + 1, 2 * firstStart_.capacity()));
+  if (next_.capacity() < found_.size())
+    next_.reserve(std::max(found_.size(), 2 * next_.capacity()));
   firstStart_.assign(proxies_.size() + 1, 0);
   for (const SpatialHash2D::Pair& p : found_) ++firstStart_[p.first + 1];
   for (size_t i = 0; i < proxies_.size(); ++i) firstStart_[i + 1] += firstStart_[i];

@@ -15,6 +15,13 @@ int32_t CellOf(float x, float inv) {
   return i - (f < static_cast<float>(i));
 }
 
+// Room for n, doubling: assign and resize to a new largest size would otherwise allocate exactly
+// that size, and again at the next one, so a crowd that keeps setting new highs allocates often.
+template <class T>
+void Room(std::vector<T>& v, size_t n) {
+  if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 }  // namespace
 
 uint32_t SpatialHash2D::Bucket(int32_t cx, int32_t cy) const {
@@ -35,6 +42,8 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
   const float inv = 1.0f / cellSize_;
 
   large_.clear();
+  Room(isLarge_, n);
+  Room(ranges_, n);
   isLarge_.assign(n, 0);
   ranges_.resize(n);
   // Twice as many buckets as entries keeps collisions between distinct cells rare.
@@ -58,6 +67,7 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
 
   // Counting sort of the entries into buckets, written straight to their place: a first pass
   // counts, a second fills in box order, so each bucket lists its boxes by index.
+  Room(bucketStart_, buckets + 1);
   bucketStart_.assign(buckets + 1, 0);
   // Only buckets holding two entries or more can give pairs; listing them here spares the pair
   // loop a pass over thousands of mostly empty buckets and the branch it mispredicts on each.
@@ -72,6 +82,7 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
       }
   }
   for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  Room(sorted_, entries);
   sorted_.resize(entries);
   for (size_t i = 0; i < n; ++i) {
     if (isLarge_[i]) continue;
@@ -118,6 +129,8 @@ void SpatialHash2D::FindPairs(const std::vector<Bounds2D>& boxes, std::vector<Pa
       }
     }
   }
+  // Inserting into an emptied vector grows it to exactly what is inserted: double instead.
+  Room(pairs, pairs.size() + used);
   pairs.insert(pairs.end(), found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(used));
 
   for (uint32_t i : large_) {

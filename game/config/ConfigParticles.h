@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace engine {
 class FieldVisitor;
 class GameObject;
@@ -22,6 +24,11 @@ class ConfigParticles {
   engine::GameObject* enemyLaserCharged = nullptr;
 
   void Fields(engine::FieldVisitor& v);
+  // The templates above in field order, unset ones included.
+  std::array<engine::GameObject*, 10> Templates() const {
+    return {shipHeal,    hit,         destroy,       shipLoseCoins, shipGainCoins,
+            runeDestroy, bossDestroy, bulletReflect, bulletAbsorb,  enemyLaserCharged};
+  }
 };
 
 }  // namespace game

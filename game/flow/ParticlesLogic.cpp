@@ -5,11 +5,16 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/config/ConfigParticles.h"
 #include "game/flow/LevelHub.h"
 
 namespace game {
 
-void ParticleElement::Fields(engine::FieldVisitor& v) { v("ps", ps); }
+void ParticleElement::Fields(engine::FieldVisitor& v) {
+  v("ps", ps);
+  v("poolSize", poolSize);
+  v.Range("poolSize", poolSize, 0, 1000);
+}
 
 void ParticleElement::ResetParticles() {
   if (!ps) return;
@@ -36,7 +41,25 @@ void ParticleElement::Update() {
     gameObject()->SetActive(false);
 }
 
-void ParticlesLogic::Init() { particles.clear(); }
+void ParticlesLogic::Init() {
+  particles.clear();
+  LevelHub* hub = LevelHub::Instance();
+  if (!hub->configParticles) return;
+  for (engine::GameObject* t : hub->configParticles->Templates())
+    if (t) Prefill(t->GetComponent<ParticleElement>());
+}
+
+void ParticlesLogic::Prefill(ParticleElement* t) {
+  if (!t || t->poolSize <= 0) return;
+  std::vector<ParticleElement*>& stack = particles[t->gameObject()];
+  stack.reserve(stack.size() + static_cast<size_t>(t->poolSize));
+  for (int i = 0; i < t->poolSize; ++i) {
+    ParticleElement* p = engine::Instantiate(t, transform());
+    p->sourceTemplate = t->gameObject();
+    p->gameObject()->SetActive(false);
+    stack.push_back(p);
+  }
+}
 
 ParticleElement* ParticlesLogic::ShowParticles(engine::GameObject* t, glm::vec2 pos, glm::vec4 c1,
                                                glm::vec4 c2) {

@@ -19,6 +19,9 @@ class ParticleElement : public engine::Component {
  public:
   engine::ParticleSystem* ps = nullptr;
   engine::GameObject* sourceTemplate = nullptr;  // the pool key
+  // On a template: how many copies wait in its pool from the scene's start, so play creates
+  // none until more than that are shown at once.
+  int poolSize = 0;
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -35,8 +38,11 @@ class ParticlesLogic : public engine::Component {
  public:
   std::unordered_map<const engine::GameObject*, std::vector<ParticleElement*>> particles;
 
-  // Once at start-up, before the enemy and bullet pools.
+  // Once at start-up, before the enemy and bullet pools: fills each template's pool of the
+  // particle configuration with its poolSize copies.
   void Init();
+  // Makes a template's poolSize copies (and room for them on its stack) now.
+  void Prefill(ParticleElement* t);
   // Plays one effect of the template t at pos; t may be a template object's element.
   ParticleElement* ShowParticles(ParticleElement* t, glm::vec2 pos, glm::vec4 c1, glm::vec4 c2);
   // The same, from a template object of the particle configuration (none shows nothing).

@@ -213,6 +213,99 @@ TEST(AssetFilesTest, SpriteFolderLoadsNamesByPathAndAppliesMetadata) {
   EXPECT_FLOAT_EQ(assets.FindSprite("dot")->pixelsPerUnit, 100.0f);
 }
 
+// What an asset set holds, for telling two loads apart: every sprite's placement and the pixels
+// it shows.
+struct Loaded {
+  std::vector<std::string> names;
+  std::vector<glm::vec4> uvs;
+  std::vector<float> pixelsPerUnit;
+  std::vector<std::vector<uint8_t>> pages;
+  bool operator==(const Loaded&) const = default;
+};
+
+Loaded Describe(const Assets& assets) {
+  Loaded l;
+  l.names = assets.SpriteNames();
+  for (const std::string& n : l.names) {
+    l.uvs.push_back(assets.FindSprite(n)->uv);
+    l.pixelsPerUnit.push_back(assets.FindSprite(n)->pixelsPerUnit);
+  }
+  for (const auto& page : assets.textures()) l.pages.push_back(page->pixels);
+  return l;
+}
+
+TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale) {
+  const fs::path root = TestFolder();
+  const fs::path sprites = root / "sprites";
+  WritePng(sprites / "ship" / "player.png", 8, 4, Pattern(8, 4, 1));
+  WritePng(sprites / "dot.png", 3, 3, Pattern(3, 3, 2));
+  WriteText(sprites / "sprites.json", R"({"dot": {"pixelsPerUnit": 50}})");
+  const std::string cache = (root / "cache" / "atlas.cache").string();
+
+  Assets plain;
+  EXPECT_EQ(plain.LoadSprites(sprites.string()).line, "") << "no cache asked for";
+  const Loaded expected = Describe(plain);
+  {
+    Assets first;
+    const engine::CacheReport made = first.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(made.line.find("new atlas cache"), std::string::npos);
+    EXPECT_TRUE(made.routine);
+    EXPECT_EQ(Describe(first), expected);
+  }
+  ASSERT_TRUE(fs::exists(cache));
+  const uintmax_t size = fs::file_size(cache);
+  {
+    Assets again;
+    const engine::CacheReport read = again.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(read.line.find("read from the atlas cache"), std::string::npos);
+    EXPECT_TRUE(read.routine);
+    EXPECT_EQ(Describe(again), expected) << "the cached set is the packed one";
+    EXPECT_TRUE(again.textures()[0]->fixed);
+  }
+
+  const std::string good = [&] {
+    std::ifstream in(cache, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  struct Damage {
+    const char* what;
+    std::function<std::string(std::string)> change;
+    const char* reported;
+  } damages[] = {
+      {"a flipped pixel",
+       [](std::string b) {
+         b[b.size() / 2] ^= 0x40;
+         return b;
+       },
+       "do not match their hash"},
+      {"cut short", [](std::string b) { return b.substr(0, b.size() - 7); }, "shorter"},
+      {"a header only", [](std::string b) { return b.substr(0, 20); }, "shorter than its header"},
+      {"another kind of file", [](std::string) { return std::string(64, 'x'); }, "not a cache"},
+      {"bytes after the end", [](std::string b) { return b + "!"; }, "longer"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    WriteText(cache, d.change(good));
+    Assets damaged;
+    const engine::CacheReport report = damaged.LoadSprites(sprites.string(), cache);
+    EXPECT_NE(report.line.find(d.reported), std::string::npos) << report.line;
+    EXPECT_NE(report.line.find("packed anew and rewritten"), std::string::npos) << report.line;
+    EXPECT_FALSE(report.routine);
+    EXPECT_EQ(Describe(damaged), expected);
+    EXPECT_EQ(fs::file_size(cache), size) << "written whole again";
+  }
+
+  // A changed sprite makes the cache stale: it is packed from the new files.
+  WritePng(sprites / "dot.png", 5, 3, Pattern(5, 3, 4));
+  Assets changed;
+  EXPECT_NE(changed.LoadSprites(sprites.string(), cache).line.find("made from other sources"),
+            std::string::npos);
+  EXPECT_EQ(changed.FindSprite("dot")->pixelSize, glm::vec2(5, 3));
+  Assets reread;
+  EXPECT_NE(reread.LoadSprites(sprites.string(), cache).line.find("read from"), std::string::npos);
+  EXPECT_EQ(Describe(reread), Describe(changed));
+}
+
 TEST(AssetFilesTest, BrokenOrMissingFilesNameTheFile) {
   const fs::path root = TestFolder();
   WritePng(root / "good" / "a.png", 2, 2, Pattern(2, 2, 0));

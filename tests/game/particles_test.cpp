@@ -102,6 +102,33 @@ TEST_F(ParticlesTest, EachTemplateHasItsOwnStack) {
   EXPECT_EQ(Stack(sparks).size(), 1u);
 }
 
+TEST_F(ParticlesTest, InitFillsEachConfiguredPoolSoPlayCreatesNothingUntilItRunsDry) {
+  ParticleElement* hit = MakeTemplate("hit");
+  hit->poolSize = 3;
+  ParticleElement* none = MakeTemplate("none");
+  auto config = std::make_shared<game::ConfigParticles>();
+  config->hit = hit->gameObject();
+  config->destroy = none->gameObject();  // poolSize 0: nothing waits for it
+  hub->configParticles.Set(config, "test");
+  particles->Init();
+  ASSERT_EQ(Stack(hit).size(), 3u);
+  EXPECT_EQ(particles->particles.count(none->gameObject()), 0u);
+  for (ParticleElement* p : Stack(hit)) {
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    EXPECT_EQ(p->sourceTemplate, hit->gameObject());
+    EXPECT_EQ(p->transform()->parent(), particles->transform());
+  }
+  const size_t children = particles->transform()->childCount();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(particles->ShowParticles(hit, {1.0f, 1.0f}, glm::vec4(1.0f), glm::vec4(1.0f))
+                    ->ps->IsAlive());
+  EXPECT_EQ(particles->transform()->childCount(), children) << "three shown from the pool";
+  particles->ShowParticles(hit, {1.0f, 1.0f}, glm::vec4(1.0f), glm::vec4(1.0f));
+  EXPECT_EQ(particles->transform()->childCount(), children + 1) << "a fourth at once is new";
+  Step(20);
+  EXPECT_EQ(Stack(hit).size(), 4u);
+}
+
 TEST_F(ParticlesTest, AnEffectWithoutASystemStaysOn) {
   ParticleElement* t = MakeTemplate("still", false);
   ParticleElement* e = particles->ShowParticles(t, {2.0f, 2.0f}, glm::vec4(1.0f), glm::vec4(1.0f));

@@ -17,25 +17,28 @@ around_enemy="enemy 340 970 740 1370 bright:300 150"
 ship="ship 470 1600 610 1760 cyan 150"
 upper_field="upper-field 0 0 1080 600 bright:300 1"
 
-count=0
-for file in "$root"/data/prefabs/enemies/*.json; do
-  kind=$(basename "$file" .json)
-  count=$((count + 1))
-  shot="$work/$kind.png"
-  # The gallery has the bullet pool, so shooters fire; 1.5 s is before the first shot of any kind
-  # (the shortest cooldown in data/config/level.json is 1.8 s).
-  "$sim" --gallery "$kind" --seconds 1.5 --screenshot "$shot" >/dev/null 2>"$work/err.txt"
-  rc=$?
-  check "$kind: the gallery runs (rc $rc)" '[[ $rc -eq 0 ]]' || { cat "$work/err.txt" >&2; continue; }
+# Every kind, and a very damaged look, in one run: each is shown in a freshly loaded gallery
+# scene from the same seed for the same frames, so every picture is the one a run of its own
+# would draw. The gallery has the bullet pool, so shooters fire; 1.5 s is before the first shot
+# of any kind (the shortest cooldown in data/config/level.json is 1.8 s).
+kinds=()
+for file in "$root"/data/prefabs/enemies/*.json; do kinds+=("$(basename "$file" .json)"); done
+check "the gallery found templates to show" '[[ ${#kinds[@]} -gt 0 ]]'
+list=$(IFS=,; echo "${kinds[*]},heavy_armored:broken")
+"$sim" --gallery "$list" --seconds 1.5 --screenshot "$work/shots" >/dev/null 2>"$work/err.txt"
+rc=$?
+check "the gallery runs every kind (rc $rc)" '[[ $rc -eq 0 ]]' || cat "$work/err.txt" >&2
+
+for kind in "${kinds[@]}"; do
+  shot="$work/shots/$kind.png"
   check "$kind: drawn where it stands, in front of the ship" \
     "python3 '$regions' '$shot' 1080 1920 $around_enemy $ship"
   check "$kind: nothing else on the upper field" \
-    "! python3 '$regions' '$shot' 1080 1920 $upper_field 2>/dev/null"
+    "[[ -f '$shot' ]] && ! python3 '$regions' '$shot' 1080 1920 $upper_field 2>/dev/null"
 done
-check "the gallery found templates to show" '[[ $count -gt 0 ]]'
 
-"$sim" --gallery heavy_armored:broken --seconds 1 --screenshot "$work/broken.png" >/dev/null 2>&1
-check "a very damaged look draws too" "python3 '$regions' '$work/broken.png' 1080 1920 $around_enemy"
+check "a very damaged look draws too" \
+  "python3 '$regions' '$work/shots/heavy_armored-broken.png' 1080 1920 $around_enemy"
 
 err=$("$sim" --gallery no_such_kind --frames 1 2>&1 >/dev/null)
 rc=$?

@@ -31,22 +31,36 @@ def decode(path):
         sys.exit(f'{path}: not 8-bit RGB or RGBA')
     bpp = 4 if colour == 6 else 3
     raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    # Bytewise sums modulo 256 of whole rows at once, as big integers: the low seven bits of
+    # every byte add without reaching the next byte, the top bit is their xor.
+    low, high = int.from_bytes(b'\x7f' * stride, 'big'), int.from_bytes(b'\x80' * stride, 'big')
+
+    def add(x, y):
+        return ((x & low) + (y & low)) ^ ((x ^ y) & high)
+
     for y in range(h):
         f = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if f == 1:
+            # Each byte plus every byte a whole number of pixels to its left: shifts doubling.
+            x, shift = int.from_bytes(line, 'big'), 8 * bpp
+            while shift < 8 * stride:
+                x = add(x, (x >> shift))
+                shift *= 2
+            line = bytearray(x.to_bytes(stride, 'big'))
+        elif f == 2:
+            up = add(int.from_bytes(line, 'big'), int.from_bytes(prev, 'big'))
+            line = bytearray(up.to_bytes(stride, 'big'))
+        elif f in (3, 4):
+            for i in range(stride):
+                a = line[i - bpp] if i >= bpp else 0
+                b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+                if f == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                else:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(line)
         prev = line
     return w, h, bpp, rows
