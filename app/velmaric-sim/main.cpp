@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/boot/GameBoot.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplaySession.h"
 #include "app/velmaric-sim/SimScreenshot.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +26,7 @@
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
+#include "engine/io/MemoryPreferenceBackend.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
@@ -38,7 +42,7 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot] [--start LEVEL:STAGE]\n"
+        "                    [--bot] [--start LEVEL:STAGE] [--record FILE | --replay FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
@@ -58,7 +62,13 @@ const std::string kUsage =
         "  --bot              a computer player plays: it starts runs from the menu, fires at "
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
-        "                     run's progress as \"bot: ...\" lines\n") +
+        "                     run's progress as \"bot: ...\" lines\n"
+        "  --record FILE      write the run as a replay: its options, the save it started from\n"
+        "                     and every input event by frame (the bot's too), with state hashes\n"
+        "  --replay FILE      play a replay back with its own options and save; exit 0 when the\n"
+        "                     state matches the recording's to the end, 1 naming the first\n"
+        "                     frame found to differ, 2 for a file that is not a replay of this\n"
+        "                     version\n") +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -78,6 +88,9 @@ struct Options {
   std::string gallery;
   bool bot = false;
   std::optional<game::DesignerStart::Request> start;
+  std::string startText;
+  std::string record;
+  std::string replay;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -146,8 +159,12 @@ Options Parse(int argc, char** argv) {
       o.bot = true;
     } else if (a == "--start") {
       std::string error;
-      o.start = game::DesignerStart::Parse(value(), error);
+      o.startText = value();
+      o.start = game::DesignerStart::Parse(o.startText, error);
       if (!o.start) Usage(error);
+    } else if (a == "--record" || a == "--replay") {
+      (a == "--record" ? o.record : o.replay) = value();
+      if (argv[i][0] == '\0') Usage(a + ": expected a file name");
     } else if (a == "--gallery") {
       o.gallery = value();
       if (o.gallery.empty()) Usage("--gallery: expected an enemy template name");
@@ -158,6 +175,15 @@ Options Parse(int argc, char** argv) {
       Usage("unknown option '" + a + "' (see --help)");
     }
   }
+  if (!o.replay.empty()) {
+    // The run's options come from the replay; anything that would change the run is refused.
+    if (!o.scene.empty() || framesGiven || o.seconds || !o.prefs.empty() || !o.input.empty() ||
+        o.bot || o.start || !o.gallery.empty() || !o.record.empty())
+      Usage(
+          "--replay takes the run from the file: no --scene, --frames, --seconds, --prefs, "
+          "--input, --bot, --start, --gallery or --record with it");
+    return o;
+  }
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
@@ -167,8 +193,36 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-int Run(const Options& o, const char* argv0) {
+// A replay's run: its options and the save it started from, in memory.
+std::unique_ptr<engine::PreferenceBackend> FromReplay(const velmaric::Replay& replay, Options& o) {
+  const velmaric::Replay::Start& s = replay.start;
+  o.scene = s.scene;
+  o.seed = s.seed;
+  o.lang = s.language;
+  o.gallery = s.gallery;
+  o.startText = s.start;
+  if (!s.start.empty()) {
+    std::string error;
+    o.start = game::DesignerStart::Parse(s.start, error);
+    if (!o.start) throw engine::DataError(o.replay, "/start/start", error);
+  }
+  o.frames = replay.frames;
+  engine::Application::developMode = s.develop;
+  auto save = std::make_unique<engine::MemoryPreferenceBackend>(replay.save.values);
+  if (replay.save.status == engine::PreferenceRead::Status::Missing)
+    save = std::make_unique<engine::MemoryPreferenceBackend>();
+  else if (replay.save.status != engine::PreferenceRead::Status::Ok)
+    save->SetReadStatus(replay.save.status, replay.save.problem);
+  return save;
+}
+
+int Run(Options o, const char* argv0) {
+  std::optional<velmaric::Replay> replay;
   std::unique_ptr<engine::PreferenceBackend> prefs;
+  if (!o.replay.empty()) {
+    replay = velmaric::Replay::Load(o.replay);
+    prefs = FromReplay(*replay, o);
+  }
   if (!o.prefs.empty()) {
     auto file = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
     // As on the desktop, so a long run's frame times do not include the save's fsyncs.
@@ -178,6 +232,13 @@ int Run(const Options& o, const char* argv0) {
   engine::HeadlessPlatform platform(std::move(prefs));
   platform.SetDeviceLanguage(o.lang);
   if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  if (replay) {
+    platform.SetScreenSize(replay->start.screen);
+    platform.SetSafeArea(replay->start.safeArea);
+  }
+  // The save as the run finds it, before the game reads it.
+  engine::PreferenceRead startingSave;
+  if (!o.record.empty()) startingSave = platform.Preferences().Read();
   engine::Log::SetEcho(!o.dump && !o.bench);
 
   // Nothing pulls the mixer's samples headless; playback positions still advance with
@@ -213,6 +274,30 @@ int Run(const Options& o, const char* argv0) {
   if (o.bot) game::BotPlayer::Attach();
   if (o.start) game::DesignerStart::Attach(*o.start);
 
+  std::unique_ptr<velmaric::ReplayRecorder> recorder;
+  if (!o.record.empty()) {
+    velmaric::Replay::Start start;
+    start.scene = o.scene;
+    start.seed = o.seed;
+    start.start = o.startText;
+    start.gallery = o.gallery;
+    start.language = platform.DeviceLanguage();
+    start.develop = engine::Application::developMode;
+    start.bot = o.bot;
+    recorder = std::make_unique<velmaric::ReplayRecorder>(engine, platform, start, startingSave,
+                                                          "velmaric-sim");
+  }
+  std::unique_ptr<velmaric::ReplayPlayer> player;
+  if (replay) {
+    velmaric::ReplayPlayer::Window window;
+    window.setFocus = [&platform](bool focused) { platform.SetFocus(focused); };
+    window.setScreen = [&platform](glm::ivec2 screen, glm::vec4 safeArea) {
+      platform.SetScreenSize(screen);
+      platform.SetSafeArea(safeArea);
+    };
+    player = std::make_unique<velmaric::ReplayPlayer>(engine, *replay, window);
+  }
+
   std::vector<double> frameMicros;
   if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames));
   long frame = 0;
@@ -220,6 +305,11 @@ int Run(const Options& o, const char* argv0) {
     platform.Advance(engine::HeadlessPlatform::kFrameTime);
     auto start = std::chrono::steady_clock::now();
     engine.Tick();
+    if (recorder) recorder->AfterFrame();
+    if (player && !player->AfterFrame()) {
+      ++frame;
+      break;
+    }
     if (o.bench)
       frameMicros.push_back(
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
@@ -228,6 +318,24 @@ int Run(const Options& o, const char* argv0) {
 
   // Every save of the run is on disk before anything is reported.
   engine::Preferences::Flush();
+  if (recorder) {
+    std::string error;
+    if (!recorder->Finish(o.record, error)) {
+      std::fprintf(stderr, "velmaric-sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  int status = 0;
+  if (player) {
+    if (!player->Finish(static_cast<int>(frame))) {
+      std::fprintf(stderr, "velmaric-sim: replay %s: %s\n", o.replay.c_str(),
+                   player->mismatch().c_str());
+      status = 1;
+    } else if (!o.dump && !o.bench) {
+      std::printf("replay %s matches: %ld frames, state %s\n", o.replay.c_str(), frame,
+                  velmaric::Replay::HashText(replay->hash).c_str());
+    }
+  }
   if (!o.screenshot.empty()) {
     std::string error;
     if (!SimScreenshot(render, o.screenshot, o.scale, error)) {
@@ -266,7 +374,7 @@ int Run(const Options& o, const char* argv0) {
     // Log lines can quote damaged bytes (a broken save's text): printed as U+FFFD, not a crash.
     std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ struct DesktopOptions {
   std::string input;      // scripted input events, empty for none
   bool bot = false;       // a computer player plays
   std::optional<game::DesignerStart::Request> start;  // straight into one stage
+  std::string startText;                              // the --start request as given
+  std::string record;  // write the run as a replay here, empty for none
+  std::string replay;  // play this replay back, empty for none
+  bool sizeGiven = false;
 
   static DesktopOptions Parse(int argc, char** argv);
   static std::string Usage();

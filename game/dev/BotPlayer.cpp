@@ -77,6 +77,8 @@ void BotPlayer::Update() {
   StageBase* stage = logic->currentStage;
   // Panels come up over a stopped stage, some of them with the game paused.
   if (LevelLogic::IsPaused() || !stage || !stage->stageStarted()) {
+    // Fingers off the buttons while nothing takes them, as a person's would be.
+    hands_.ReleaseBoth();
     AnswerPanels();
     return;
   }
@@ -94,21 +96,15 @@ void BotPlayer::PlaySideStage(StageBase& stage) {
   if (lessonsUp_ && (!data.leftUsed || !data.rightUsed)) {
     if (lessonTime_ < 0.8f) return;
     lessonTime_ = 0.0f;
-    if (!data.leftUsed) {
-      stage.PressLeft();
-      stage.ReleaseLeft();
-    } else {
-      stage.PressRight();
-      stage.ReleaseRight();
-    }
+    hands_.Tap(!data.leftUsed ? BotHands::kLeft : BotHands::kRight);
     return;
   }
   std::unique_ptr<SideStagePlay>& play = sidePlays_[static_cast<size_t>(stage.stageType)];
   if (!play) {
     play = SideStagePlay::For(stage.stageType);
-    play->BeginVisit(stage);
+    play->BeginVisit(stage, hands_);
   }
-  play->Play(stage, engine::Time::deltaTime());
+  play->Play(stage, hands_, engine::Time::deltaTime());
 }
 
 void BotPlayer::FollowSideVisit(StageBase* stage) {
@@ -126,7 +122,7 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
     visitObstacles_ = visitCoins_ = visitHits_ = 0;
     if (stage && stage->stageType != StageType::MAIN)
       if (SideStagePlay* play = sidePlays_[static_cast<size_t>(stage->stageType)].get())
-        play->BeginVisit(*stage);
+        play->BeginVisit(*stage, hands_);
   }
   if (!stage || stage->stageType == StageType::MAIN || !stage->stageData) return;
   visitTime_ += engine::Time::deltaTime();
@@ -160,27 +156,33 @@ void BotPlayer::AnswerPanels() {
   if (over) {
     // Close what pops up, then play again once the buttons are there.
     if (on(over->medalPanel)) {
-      over->CloseMedalPanel();
+      Click(over->closeMedalButton, "");
     } else if (on(over->shipPanel)) {
-      over->CloseShipPanel();
+      Click(over->closeShipButton, "");
     } else if (on(over->stylePanel)) {
-      over->CloseStylePanel();
+      Click(over->closeStyleButton, "");
     } else if (on(over->playAgainButton)) {
-      engine::Log::Info("bot: playing again");
-      over->Restart();
+      Click(over->playAgainButton, "bot: playing again");
     }
   } else if (shopUp) {
-    engine::Log::Info("bot: leaving the shop");
-    ui->shopPanel->Continue();
+    Click(ui->shopPanel->closeButton, "bot: leaving the shop");
   } else if (runeUp) {
-    engine::Log::Info("bot: taking the rune on show");
-    ui->runePanel->Select();
+    Click(ui->runePanel->selectButton, "bot: taking the rune on show");
   } else if (styleUp) {
-    engine::Log::Info("bot: starting a run");
-    ui->stylePanel->Select();
+    Click(ui->stylePanel->selectButton, "bot: starting a run");
   } else {
-    ui->mainMenuPanel->Play();
+    Click(ui->mainMenuPanel->playButton, "");
   }
+}
+
+void BotPlayer::Click(engine::GameObject* button, const char* what) {
+  std::string why;
+  if (!BotHands::Click(button, why)) {
+    engine::Log::Info("bot: cannot tap " + std::string(button ? button->name : "a button") + ": " +
+                      why);
+    return;
+  }
+  if (*what) engine::Log::Info(what);
 }
 
 void BotPlayer::PlayMainStage(MainStage& stage) {
@@ -201,8 +203,10 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   const glm::vec2 hull = XY(*stage.mainShip->transform());
   const bool threat = (ThreatIncoming(hull) || ChargerAboutToFire(dt)) && match->ship_shield > 0.1f;
   calmTime_ = threat ? 0.0f : calmTime_ + dt;
-  if (threat && !stage.protecting && leftOpen) stage.PressLeft();
-  if (!threat && stage.protecting && calmTime_ > 0.05f) stage.ReleaseLeft();
+  if (leftOpen) {
+    const bool shield = threat || (hands_.held(BotHands::kLeft) && calmTime_ <= 0.05f);
+    hands_.Hold(BotHands::kLeft, shield, stage.protecting);
+  }
 
   // Fire: a tap at what lines up, a full charge at what is tough.
   const bool laser = match->match_style == StyleType::LASER;
@@ -210,23 +214,29 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   int health = 0;
   EnemyBase* target = PickTarget(ship, bulletSpeed, &health);
   noTargetTime_ = target ? 0.0f : noTargetTime_ + dt;
-  if (!stage.charging) {
+  // A press shows in the game's state two frames on; nothing new until then.
+  if (!hands_.settled(BotHands::kRight)) return;
+  if (!hands_.held(BotHands::kRight)) {
     fire_ = Fire::None;
     if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
       const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
                          target->type == EnemyType::MAIN_BOSS;
-      stage.PressRight();
-      if (stage.charging) {
-        fire_ = tough ? Fire::Charge : Fire::Tap;
+      // A plain shot is a quick tap; a charged one holds until the charge is full.
+      if (tough) {
+        hands_.Press(BotHands::kRight);
+        fire_ = Fire::Charge;
         fireFrames_ = 0;
+      } else {
+        hands_.Tap(BotHands::kRight);
       }
     }
     return;
   }
   ++fireFrames_;
   const bool full = stage.chargingTime >= params.shotChargeMaxTime;
-  const bool release = fire_ == Fire::Charge ? full || noTargetTime_ > 0.6f : fireFrames_ >= 1;
-  if (release || fire_ == Fire::None) stage.ReleaseRight();
+  // Held without a charge going (the press found too little ammo): let go and try again.
+  if (!stage.charging || fire_ != Fire::Charge || full || noTargetTime_ > 0.6f)
+    hands_.Release(BotHands::kRight);
 }
 
 bool BotPlayer::ChargerAboutToFire(float dt) {

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "game/dev/BotHands.h"
 
 namespace game {
 
@@ -18,8 +19,9 @@ class StageBase;
 
 // A computer player for headless runs: it starts a run from the main menu, fires at what
 // crosses the ship's column (charging for tough targets), raises the shield against bullets
-// about to arrive, and logs the run's progress. It plays through the stages' button operations,
-// exactly like the keyboard does, so it exercises the same rules a person does.
+// about to arrive, and logs the run's progress. It presses the arrow keys and taps the panels'
+// buttons through its hands (BotHands), so it exercises the same rules a person does and its
+// runs can be recorded and replayed like a person's.
 class BotPlayer : public engine::Component {
  public:
   // How far ahead (seconds) of reaching the shield an incoming enemy bullet makes the bot raise
@@ -47,6 +49,8 @@ class BotPlayer : public engine::Component {
   // Presses what a person presses on the panel that is up: Play, the style on show, the rune
   // on show, the shop's close button, the game over's close and play-again buttons.
   void AnswerPanels();
+  // Taps a panel's button, logging `what` (nothing when empty) once the tap is on its way.
+  void Click(engine::GameObject* button, const char* what);
   void PlayMainStage(MainStage& stage);
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
@@ -57,6 +61,7 @@ class BotPlayer : public engine::Component {
   // Follows the visits of the side stages and says how each went when it is left.
   void FollowSideVisit(StageBase* stage);
 
+  BotHands hands_;
   std::unordered_map<const EnemyBase*, glm::vec2> lastPositions_;
   Fire fire_ = Fire::None;
   int fireFrames_ = 0;
