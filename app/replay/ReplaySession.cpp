@@ -139,9 +139,10 @@ bool ReplayRecorder::Finish(const std::string& path, std::string& error) {
 }
 
 ReplayPlayer::ReplayPlayer(engine::Engine& engine, const Replay& replay, Window window)
-    : engine_(engine), replay_(replay), window_(std::move(window)) {
-  if (window_.screen.x > 0 && window_.screen.y > 0 && replay_.start.screen != window_.screen)
-    scale_ = glm::vec2(window_.screen) / glm::vec2(replay_.start.screen);
+    : engine_(engine),
+      replay_(replay),
+      window_(std::move(window)),
+      recordedScreen_(replay.start.screen) {
   engine_.SetInputFeed([this](engine::InputState&) { Feed(engine::Time::frameCount()); });
 }
 
@@ -154,9 +155,13 @@ void ReplayPlayer::Feed(int frame) {
     switch (e.kind) {
       case Replay::Event::Kind::Input: {
         engine::InputEvent input = e.input;
-        if (input.kind == engine::InputEvent::Kind::MouseMove ||
-            input.kind == engine::InputEvent::Kind::Touch)
-          input.position *= scale_;
+        const bool pointer = input.kind == engine::InputEvent::Kind::MouseMove ||
+                             input.kind == engine::InputEvent::Kind::Touch;
+        if (pointer && window_.currentScreen) {
+          const glm::ivec2 now = window_.currentScreen();
+          if (now != recordedScreen_ && now.x > 0 && now.y > 0)
+            input.position *= glm::vec2(now) / glm::vec2(recordedScreen_);
+        }
         engine_.input().Apply(input);
         break;
       }
@@ -164,6 +169,7 @@ void ReplayPlayer::Feed(int frame) {
         if (window_.setFocus) window_.setFocus(e.focus);
         break;
       case Replay::Event::Kind::Screen:
+        recordedScreen_ = e.screen;
         if (window_.setScreen) window_.setScreen(e.screen, e.safeArea);
         break;
     }

@@ -57,8 +57,9 @@ class ReplayPlayer {
     // Applied at the start of the frame they were recorded in.
     std::function<void(bool focused)> setFocus;
     std::function<void(glm::ivec2 screen, glm::vec4 safeArea)> setScreen;
-    // Pointer positions are scaled from the recorded screen to this one (zero: unscaled).
-    glm::ivec2 screen{0};
+    // The screen the replay plays on now, when it is not the one recorded (a desktop window of
+    // another size): pointer positions are scaled from the recorded screen to it.
+    std::function<glm::ivec2()> currentScreen;
   };
 
   ReplayPlayer(engine::Engine& engine, const Replay& replay, Window window);
@@ -83,7 +84,8 @@ class ReplayPlayer {
   engine::Engine& engine_;
   const Replay& replay_;
   Window window_;
-  glm::vec2 scale_{1.0f};
+  // The recorded screen as the replay's own screen events left it.
+  glm::ivec2 recordedScreen_{0};
   size_t nextEvent_ = 0;
   size_t nextCheckpoint_ = 0;
   int lastMatch_ = 0;

@@ -147,7 +147,7 @@ void DesktopApp::LoadFirstScene() {
     window.setFocus = [platform = platform_.get()](bool focused) {
       platform->OverrideFocus(focused);
     };
-    window.screen = platform_->ScreenSize();
+    window.currentScreen = [platform = platform_.get()] { return platform->ScreenSize(); };
     player_ = std::make_unique<ReplayPlayer>(boot_->engine(), *replay_, window);
   }
 }
