@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -42,6 +43,9 @@ struct Hasher {
 
 void HashObject(Hasher& h, engine::GameObject* object) {
   if (!object->activeInHierarchy() || object->GetComponent<game::BotPlayer>()) return;
+  // A sound's playback runs on the audio device's clock where there is one, so whether its
+  // object is still on is the device's business, not the run's.
+  if (object->GetComponent<engine::AudioSource>()) return;
   h.Text(object->name);
   if (!object->GetComponent<engine::RectTransform>()) {
     const engine::Transform& t = object->transform();

@@ -19,8 +19,10 @@ namespace velmaric {
 // One number for the state of the game: the run's state as the simulator's --dump "level"
 // report shows it, and the name, activity and transform (exact float bits) of every live
 // object of the play and persistent scenes. UI rectangles are laid out in screen pixels, so
-// their transforms are left out: the same run on another screen size hashes the same. The
-// computer player's own object is left out too, as replays run without it.
+// their transforms are left out: the same run on another screen size hashes the same. Objects
+// playing sound are left out, as the audio device's clock decides when a sound ends (nothing
+// in the game's rules may depend on it), and so is the computer player's own object, as
+// replays run without it.
 uint64_t GameStateHash(engine::Engine& engine);
 
 // Records a run as it is played. Built before the first frame, after the scene is loaded; it

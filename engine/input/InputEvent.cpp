@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/DataError.h"
 #include "engine/input/KeyNames.h"
 
