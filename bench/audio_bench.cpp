@@ -104,7 +104,7 @@ void BM_SynthesiseAllRecipes(benchmark::State& state) {
       engine::AudioClip clip =
           engine::Synthesiser::FromFile(engine::DataPaths::Data("audio/" + name + ".json"), name);
       seconds += clip.length();
-      benchmark::DoNotOptimize(clip.data().data());
+      benchmark::DoNotOptimize(clip.samples());
     }
   }
   state.counters["recipes"] = static_cast<double>(names.size());

@@ -1,6 +1,7 @@
 # Build-time asset pipeline: sprites from SVG, fonts subset to the characters the texts use.
 #
 #   assets/sprites/**/*.svg  -> ${VELMARIC_ASSETS_DIR}/sprites/<same path>.png   (rsvg-convert)
+#                               palette PNGs in the web page's tree (pngquant; VELMARIC_ASSETS_QUANTISE)
 #   assets/sprites/sprites.json -> ${VELMARIC_ASSETS_DIR}/sprites/sprites.json   (copied)
 #   data/**/*.json texts     -> ${VELMARIC_ASSETS_DIR}/fonts/{latin,cjk}.ttf     (pyftsubset)
 #
@@ -29,6 +30,24 @@ endif()
 find_program(VELMARIC_PYFTSUBSET pyftsubset)
 if(NOT VELMARIC_PYFTSUBSET)
   message(FATAL_ERROR "Assets: pyftsubset not found: install the Debian package fonttools (${_assets_install_hint})")
+endif()
+# The web page's download is kept small by storing the sprites as palette PNGs; the desktop
+# trees keep them full colour. Sprites drawn magnified (fewer than 50 texels a world unit: the
+# backdrops' far layers, the circle stage's turning layer) stay full colour on the page too, as
+# palette dithering shows there as a coarse checker (tools/rasterise_sprite.py decides).
+if(EMSCRIPTEN)
+  set(_assets_quantise_default ON)
+else()
+  set(_assets_quantise_default OFF)
+endif()
+option(VELMARIC_ASSETS_QUANTISE "Store the sprites as palette PNGs (pngquant)" ${_assets_quantise_default})
+set(_assets_quantise_tool)
+if(VELMARIC_ASSETS_QUANTISE)
+  find_program(VELMARIC_PNGQUANT pngquant)
+  if(NOT VELMARIC_PNGQUANT)
+    message(FATAL_ERROR "Assets: pngquant not found: install the Debian package pngquant (${_assets_install_hint})")
+  endif()
+  set(_assets_quantise_tool "${VELMARIC_PNGQUANT}")
 endif()
 set(VELMARIC_FONT_LATIN "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "Latin and Cyrillic font")
 set(VELMARIC_FONT_CJK "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE FILEPATH "Japanese and Chinese font")
@@ -68,11 +87,24 @@ foreach(_svg IN LISTS _assets_svgs)
     endif()
     string(JSON _scale GET "${_assets_meta}" "${_name}" "scale")
   endif()
+  set(_ppu 100)  # the engine's default (engine/render/Sprite.h)
+  string(JSON _entry_type ERROR_VARIABLE _assets_error TYPE "${_assets_meta}" "${_name}" "pixelsPerUnit")
+  if(NOT _assets_error)
+    if(NOT _entry_type STREQUAL "NUMBER")
+      message(FATAL_ERROR "Assets: ${_assets_meta_source}: /${_name}/pixelsPerUnit: expected a number")
+    endif()
+    string(JSON _ppu GET "${_assets_meta}" "${_name}" "pixelsPerUnit")
+  endif()
+  set(_quantise)
+  if(_assets_quantise_tool)
+    set(_quantise "${_assets_quantise_tool}" "${_ppu}")
+  endif()
+
   set(_png "${VELMARIC_ASSETS_DIR}/sprites/${_name}.png")
   add_custom_command(
     OUTPUT "${_png}"
     COMMAND "${Python3_EXECUTABLE}" "${_assets_tools}/rasterise_sprite.py" "${VELMARIC_RSVG_CONVERT}" "${_scale}"
-            "${_assets_source}/sprites/${_svg}" "${_png}"
+            "${_assets_source}/sprites/${_svg}" "${_png}" ${_quantise}
     DEPENDS "${_assets_source}/sprites/${_svg}" "${_assets_tools}/rasterise_sprite.py"
     COMMENT "Rasterising sprite ${_svg}"
     VERBATIM)
@@ -129,6 +161,8 @@ foreach(_font latin cjk)
 endforeach()
 
 add_custom_target(assets ALL DEPENDS ${_assets_outputs})
+# Every built file, for what packs them (the web page's data package relinks when one changes).
+set(VELMARIC_ASSET_FILES ${_assets_outputs})
 
 # An installed tree finds its assets at <prefix>/share/velmaric/assets (see AssetPaths::Locate).
 install(DIRECTORY "${VELMARIC_ASSETS_DIR}/" DESTINATION share/velmaric/assets PATTERN "chars.txt" EXCLUDE)

@@ -15,10 +15,13 @@
 #include "game/side/dodge/DodgeStage.h"
 #include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
+#include "game/social/SocialManager.h"
 #include "game/stages/ShipBase.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
 #include "game/ui/LanguagePanel.h"
+#include "game/ui/LeaderboardsPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/RunePanel.h"
@@ -55,6 +58,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<LanguagePanel>("LanguagePanel");
   registry.Register<TutorialPanel>("TutorialPanel");
+  registry.Register<AchievementsPanel>("AchievementsPanel");
+  registry.Register<LeaderboardsPanel>("LeaderboardsPanel");
+  registry.Register<SocialManager>("SocialManager");
   registry.Register<EnemyGallery>("EnemyGallery");
   RegisterMainComponents(registry);
   RegisterCombatComponents(registry);

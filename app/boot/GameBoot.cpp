@@ -10,12 +10,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/data/DataPaths.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameComponents.h"
+#include "game/flow/LevelHub.h"
 
 namespace velmaric {
 
@@ -56,6 +58,7 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
 
   engine_ = std::make_unique<engine::Engine>(platform, options.seed);
   RegisterComponents(engine_->registry());
+  engine_->scenes().AddLoadCheck(&game::LevelHub::SceneProblem);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   audio_ = std::make_unique<engine::AudioMixer>(*engine_);
   // Every sound is synthesised before the first frame, not when a scene first names it.

@@ -8,6 +8,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
+#include "engine/io/MemoryPreferenceBackend.h"
 
 namespace velmaric {
 
@@ -83,12 +84,52 @@ struct Reader {
   }
 };
 
+engine::PreferenceRead ReadTable(const Reader& top, const char* key) {
+  Reader table{top.Get(key), top.source, std::string("/") + key};
+  engine::PreferenceRead read;
+  const std::string status = table.String("status");
+  bool known = false;
+  for (const auto& [name, value] : kSaveStatus)
+    if (status == name) {
+      read.status = value;
+      known = true;
+    }
+  if (!known) table.Fail("status", "expected ok, missing, damaged or unreadable");
+  read.problem = table.String("problem");
+  const json& values = table.Get("values");
+  if (!values.is_object()) table.Fail("values", "expected an object of strings");
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (!it->is_string())
+      table.Fail("values/" + engine::EscapePointerKey(it.key()), "expected a string");
+    read.values[it.key()] = it->get<std::string>();
+  }
+  return read;
+}
+
+ordered_json WriteTable(const engine::PreferenceRead& read) {
+  ordered_json values = ordered_json::object();
+  for (const auto& [key, value] : read.values) values[key] = value;
+  const char* status = "missing";
+  for (const auto& [name, value] : kSaveStatus)
+    if (read.status == value) status = name;
+  return {{"status", status}, {"problem", read.problem}, {"values", std::move(values)}};
+}
+
 json Pair(glm::ivec2 v) { return json::array({v.x, v.y}); }
 json Area(glm::vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
 
 }  // namespace
 
 const char* Replay::GameVersion() { return VELMARIC_VERSION; }
+
+std::unique_ptr<engine::PreferenceBackend> Replay::Restore(const engine::PreferenceRead& read) {
+  if (read.status == engine::PreferenceRead::Status::Missing)
+    return std::make_unique<engine::MemoryPreferenceBackend>();
+  auto backend = std::make_unique<engine::MemoryPreferenceBackend>(read.values);
+  if (read.status != engine::PreferenceRead::Status::Ok)
+    backend->SetReadStatus(read.status, read.problem);
+  return backend;
+}
 
 std::string Replay::HashText(uint64_t hash) {
   char text[17];
@@ -132,23 +173,8 @@ Replay Replay::FromJson(const json& j, const std::string& source) {
   s.safeArea = start.Area("safeArea");
   s.window = start.Size("window", 0);
 
-  Reader save{top.Get("save"), source, "/save"};
-  const std::string status = save.String("status");
-  bool known = false;
-  for (const auto& [name, value] : kSaveStatus)
-    if (status == name) {
-      r.save.status = value;
-      known = true;
-    }
-  if (!known) save.Fail("status", "expected ok, missing, damaged or unreadable");
-  r.save.problem = save.String("problem");
-  const json& values = save.Get("values");
-  if (!values.is_object()) save.Fail("values", "expected an object of strings");
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    if (!it->is_string())
-      save.Fail("values/" + engine::EscapePointerKey(it.key()), "expected a string");
-    r.save.values[it.key()] = it->get<std::string>();
-  }
+  r.save = ReadTable(top, "save");
+  r.social = ReadTable(top, "social");
 
   const json& events = top.Get("events");
   if (!events.is_array()) top.Fail("events", "expected an array of events");
@@ -208,12 +234,8 @@ ordered_json Replay::ToJson() const {
                 {"screen", Pair(start.screen)},
                 {"safeArea", Area(start.safeArea)},
                 {"window", Pair(start.window)}};
-  ordered_json values = ordered_json::object();
-  for (const auto& [key, value] : save.values) values[key] = value;
-  const char* status = "missing";
-  for (const auto& [name, value] : kSaveStatus)
-    if (save.status == value) status = name;
-  j["save"] = {{"status", status}, {"problem", save.problem}, {"values", std::move(values)}};
+  j["save"] = WriteTable(save);
+  j["social"] = WriteTable(social);
   ordered_json list = ordered_json::array();
   for (const Event& e : events) {
     ordered_json item;

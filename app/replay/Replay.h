@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace velmaric {
 //     "start": { "scene": "Level", "seed": 5, "start": "2:dodge", "gallery": "",
 //                "language": "en", "develop": false, "bot": true,
 //                "screen": [1080, 1920], "safeArea": [0, 0, 1080, 1920], "window": [0, 0] },
-//     "save": { "status": "ok", "values": { "GlobalData": "..." } },
+//     "save": { "status": "ok", "problem": "", "values": { "GlobalData": "..." } },
+//     "social": { "status": "missing", "problem": "", "values": {} },
 //     "events": [ { "frame": 31, "key": "RightArrow", "down": true },
 //                 { "frame": 40, "touch": 9, "phase": "began", "position": [540, 230] },
 //                 { "frame": 95, "focus": false },
@@ -67,8 +69,10 @@ struct Replay {
   std::string gameVersion;
   std::string program;
   Start start;
-  // The save as the run found it: the preference table, or what stood in its way.
+  // The save as the run found it: the preference table, or what stood in its way; and the same
+  // of the on-device achievements and leaderboards, whose state decides what pops up.
   engine::PreferenceRead save;
+  engine::PreferenceRead social;
   std::vector<Event> events;  // by frame, in the order they arrived
   std::vector<Checkpoint> checkpoints;
   int frames = 0;
@@ -85,6 +89,8 @@ struct Replay {
 
   // The version of the game these programs are; a replay of another version is refused.
   static const char* GameVersion();
+  // A backend in memory that reads back what `read` found, for a replay's run.
+  static std::unique_ptr<engine::PreferenceBackend> Restore(const engine::PreferenceRead& read);
   static std::string HashText(uint64_t hash);
 };
 

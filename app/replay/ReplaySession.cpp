@@ -76,12 +76,13 @@ uint64_t GameStateHash(engine::Engine& engine) {
 
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, engine::Platform& platform,
                                Replay::Start start, engine::PreferenceRead save,
-                               std::string program)
+                               engine::PreferenceRead social, std::string program)
     : engine_(engine), platform_(platform) {
   replay_.gameVersion = Replay::GameVersion();
   replay_.program = std::move(program);
   replay_.start = std::move(start);
   replay_.save = std::move(save);
+  replay_.social = std::move(social);
   focus_ = platform_.hasFocus();
   screen_ = replay_.start.screen = platform_.ScreenSize();
   safeArea_ = replay_.start.safeArea = platform_.SafeArea();

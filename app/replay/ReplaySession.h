@@ -32,7 +32,7 @@ uint64_t GameStateHash(engine::Engine& engine);
 class ReplayRecorder {
  public:
   ReplayRecorder(engine::Engine& engine, engine::Platform& platform, Replay::Start start,
-                 engine::PreferenceRead save, std::string program);
+                 engine::PreferenceRead save, engine::PreferenceRead social, std::string program);
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
   ~ReplayRecorder();

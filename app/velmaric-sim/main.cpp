@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplaySession.h"
 #include "app/velmaric-sim/SimScreenshot.h"
@@ -22,15 +23,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonDocumentFormat.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/io/MemoryPreferenceBackend.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/social/DeviceSocialService.h"
 #include "game/dev/BotPlayer.h"
+#include "game/dev/BotStrategy.h"
 #include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
 
@@ -42,12 +47,15 @@ const std::string kUsage =
         "DIR]\n"
         "                    [--lang CODE] [--input FILE] [--data-root DIR] [--asset-root DIR]\n"
         "                    [--screenshot FILE [--scale K]] [--dump] [--bench] [--gallery KIND]\n"
-        "                    [--bot] [--start LEVEL:STAGE] [--record FILE | --replay FILE]\n"
+        "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start "
+        "LEVEL[-SUB]:STAGE]\n"
+        "                    [--analytics FILE] [--record FILE | --replay FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
         "  --seed S           seed of the gameplay random stream (default 1)\n"
-        "  --prefs DIR        keep preferences in DIR/prefs.json (default: in memory)\n"
+        "  --prefs DIR        keep preferences in DIR/prefs.json and the achievements and\n"
+        "                     leaderboards in DIR/social.json (default: in memory)\n"
         "  --lang CODE        device language reported to the game (default en)\n"
         "  --input FILE       scripted key, mouse and touch events by frame (JSON)\n"
         "  --data-root DIR    folder holding data/ (default: the source tree)\n"
@@ -63,12 +71,19 @@ const std::string kUsage =
         "what\n"
         "                     lines up with the ship and shields against bullets; it logs the\n"
         "                     run's progress as \"bot: ...\" lines\n"
-        "  --record FILE      write the run as a replay: its options, the save it started from\n"
-        "                     and every input event by frame (the bot's too), with state hashes\n"
-        "  --replay FILE      play a replay back with its own options and save; exit 0 when the\n"
-        "                     state matches the recording's to the end, 1 naming the first\n"
-        "                     frame found to differ, 2 for a file that is not a replay of this\n"
-        "                     version\n") +
+        "  --bot-style NAME   the style the bot's runs play: ") +
+    game::BotStrategy::StyleNames() +
+    "\n"
+    "                     (the save must have it unlocked)\n"
+    "  --bot-ship N       the ship the bot flies, 0 to 4 (the save must have it unlocked)\n"
+    "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
+    "                     one JSON object a line\n"
+    "  --record FILE      write the run as a replay: its options, the save it started from\n"
+    "                     and every input event by frame (the bot's too), with state hashes\n"
+    "  --replay FILE      play a replay back with its own options and save; exit 0 when the\n"
+    "                     state matches the recording's to the end, 1 naming the first\n"
+    "                     frame found to differ, 2 for a file that is not a replay of this\n"
+    "                     version\n" +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -87,6 +102,8 @@ struct Options {
   bool bench = false;
   std::string gallery;
   bool bot = false;
+  std::string analytics;
+  game::BotStrategy::Choice botChoice;
   std::optional<game::DesignerStart::Request> start;
   std::string startText;
   std::string record;
@@ -157,6 +174,22 @@ Options Parse(int argc, char** argv) {
       o.bench = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--analytics") {
+      o.analytics = value();
+      if (o.analytics.empty()) Usage("--analytics: expected a file name");
+    } else if (a == "--bot-style") {
+      const std::string name = value();
+      o.botChoice.style = game::BotStrategy::ParseStyle(name);
+      if (!o.botChoice.style)
+        Usage("--bot-style: expected one of " + std::string(game::BotStrategy::StyleNames()) +
+              ", got '" + name + "'");
+    } else if (a == "--bot-ship") {
+      const std::string t = value();
+      char* end = nullptr;
+      const long ship = std::strtol(t.c_str(), &end, 10);
+      if (t.empty() || *end != '\0' || ship < 0 || ship > 99)
+        Usage("--bot-ship: expected a ship number from 0, got '" + t + "'");
+      o.botChoice.ship = static_cast<int>(ship);
     } else if (a == "--start") {
       std::string error;
       o.startText = value();
@@ -187,6 +220,8 @@ Options Parse(int argc, char** argv) {
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
   if (framesGiven && o.seconds) Usage("--frames and --seconds exclude each other");
+  if ((o.botChoice.style || o.botChoice.ship) && !o.bot)
+    Usage("--bot-style and --bot-ship need --bot");
   if (o.seconds)
     o.frames =
         static_cast<long>(std::ceil(*o.seconds / engine::HeadlessPlatform::kFrameTime - 1e-9));
@@ -208,12 +243,7 @@ std::unique_ptr<engine::PreferenceBackend> FromReplay(const velmaric::Replay& re
   }
   o.frames = replay.frames;
   engine::Application::developMode = s.develop;
-  auto save = std::make_unique<engine::MemoryPreferenceBackend>(replay.save.values);
-  if (replay.save.status == engine::PreferenceRead::Status::Missing)
-    save = std::make_unique<engine::MemoryPreferenceBackend>();
-  else if (replay.save.status != engine::PreferenceRead::Status::Ok)
-    save->SetReadStatus(replay.save.status, replay.save.problem);
-  return save;
+  return velmaric::Replay::Restore(replay.save);
 }
 
 int Run(Options o, const char* argv0) {
@@ -230,15 +260,31 @@ int Run(Options o, const char* argv0) {
     prefs = std::move(file);
   }
   engine::HeadlessPlatform platform(std::move(prefs));
+  engine::PreferenceRead startingSocial;
   platform.SetDeviceLanguage(o.lang);
-  if (!o.prefs.empty()) platform.SetPersistentDataPath(o.prefs);
+  if (!o.prefs.empty()) {
+    platform.SetPersistentDataPath(o.prefs);
+    auto social = std::make_unique<engine::FilePreferenceBackend>(
+        o.prefs, "social.json", engine::JsonDocumentFormat::Instance());
+    social->WriteInBackground();
+    if (!o.record.empty()) startingSocial = social->Read();
+    // The file is the player's to read: it carries the real date of what was reached.
+    platform.SetCalendarDate(engine::LocalCalendarDate());
+    platform.SetSocialService(std::make_unique<engine::DeviceSocialService>(
+        std::move(social), [&platform] { return platform.calendarDate(); }));
+  }
   if (replay) {
     platform.SetScreenSize(replay->start.screen);
     platform.SetSafeArea(replay->start.safeArea);
+    platform.SetSocialService(
+        std::make_unique<engine::DeviceSocialService>(velmaric::Replay::Restore(replay->social)));
   }
   // The save as the run finds it, before the game reads it.
   engine::PreferenceRead startingSave;
   if (!o.record.empty()) startingSave = platform.Preferences().Read();
+  velmaric::RunLog runLog;
+  if (std::string error; !o.analytics.empty() && !runLog.Open(o.analytics, error))
+    Usage("--analytics: " + error);
   engine::Log::SetEcho(!o.dump && !o.bench);
 
   // Nothing pulls the mixer's samples headless; playback positions still advance with
@@ -271,7 +317,7 @@ int Run(Options o, const char* argv0) {
         [&script](engine::InputState& in) { script.Apply(engine::Time::frameCount(), in); });
   }
   engine.scenes().LoadSceneImmediate(sceneName);
-  if (o.bot) game::BotPlayer::Attach();
+  if (o.bot) game::BotPlayer::Attach(o.botChoice);
   if (o.start) game::DesignerStart::Attach(*o.start);
 
   std::unique_ptr<velmaric::ReplayRecorder> recorder;
@@ -285,7 +331,7 @@ int Run(Options o, const char* argv0) {
     start.develop = engine::Application::developMode;
     start.bot = o.bot;
     recorder = std::make_unique<velmaric::ReplayRecorder>(engine, platform, start, startingSave,
-                                                          "velmaric-sim");
+                                                          startingSocial, "velmaric-sim");
   }
   std::unique_ptr<velmaric::ReplayPlayer> player;
   if (replay) {
@@ -336,6 +382,7 @@ int Run(Options o, const char* argv0) {
                   velmaric::Replay::HashText(replay->hash).c_str());
     }
   }
+  platform.Social().Flush();
   if (!o.screenshot.empty()) {
     std::string error;
     if (!SimScreenshot(render, o.screenshot, o.scale, error)) {
@@ -346,16 +393,21 @@ int Run(Options o, const char* argv0) {
   if (o.bench) {
     std::vector<double> sorted = frameMicros;
     std::sort(sorted.begin(), sorted.end());
+    // Nearest rank: the smallest frame time that this share of the frames does not exceed.
     auto pct = [&](double p) {
-      return sorted.empty()
-                 ? 0.0
-                 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+      if (sorted.empty()) return 0.0;
+      const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+      return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
     };
     double sum = 0;
     for (double v : sorted) sum += v;
-    std::printf("scene %s: %ld frames, mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
-                sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / sorted.size(), pct(0.5),
-                pct(0.99), sorted.empty() ? 0.0 : sorted.back());
+    // Frames count from 1, as Time::frameCount does once the first frame has run.
+    const auto worst = std::max_element(frameMicros.begin(), frameMicros.end());
+    const long worstFrame = worst == frameMicros.end() ? 0 : 1 + (worst - frameMicros.begin());
+    std::printf(
+        "scene %s: %ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld\n",
+        sceneName.c_str(), frame, sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()),
+        pct(0.5), pct(0.99), sorted.empty() ? 0.0 : sorted.back(), worstFrame);
   }
   if (o.dump) {
     nlohmann::ordered_json out;

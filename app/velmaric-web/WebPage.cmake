@@ -16,11 +16,12 @@ target_link_options(velmaric-web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/patterns/authoring"
   "SHELL:--preload-file ${VELMARIC_ASSETS_DIR}@/assets")
-# The package is made at link time: data changes relink.
+# The package is made at link time: data, sprite and font changes relink.
 file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.json")
 set(_web_page "${CMAKE_CURRENT_SOURCE_DIR}/velmaric-web/page")
 file(GLOB _web_page_files CONFIGURE_DEPENDS "${_web_page}/*")
-set_property(TARGET velmaric-web APPEND PROPERTY LINK_DEPENDS ${_web_data} ${_web_page_files})
+set_property(TARGET velmaric-web APPEND PROPERTY LINK_DEPENDS ${_web_data} ${VELMARIC_ASSET_FILES}
+                                                                    ${_web_page_files})
 add_custom_command(TARGET velmaric-web POST_BUILD
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/velmaric-web/finish_page.py"
           "${_web_page}" "${VELMARIC_WEB_OUTPUT}" "${VELMARIC_RSVG_CONVERT}"

@@ -2,6 +2,7 @@
 // (page/index.html) loads this program with the data and sprites preloaded under /data and
 // /assets; the browser then drives the frames.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/dev/DesignerStart.h"
 
 namespace {
 
@@ -56,13 +58,37 @@ class WebApp {
     engine::WebPage::SetStateReport([this] {
       nlohmann::ordered_json out = nlohmann::ordered_json::object();
       engine::StateReports::DumpAll(out);
+      out["viewport"] = ViewportOnThePage();
       out["buttons"] = ButtonsOnThePage();
       return out.dump();
     });
 
+    // `?start=LEVEL:STAGE` is the designer's --start of the other programs: a run straight on
+    // one stage (the page's tests visit a side stage so). A bad value stops the page saying why.
+    std::optional<game::DesignerStart::Request> start;
+    if (const std::optional<std::string> text = engine::WebPage::AddressParameter("start")) {
+      std::string error;
+      start = game::DesignerStart::Parse(*text, error);
+      if (!start) throw engine::WebError("the page's address: " + error);
+    }
+
     engine::SceneManager& scenes = boot_->engine().scenes();
     scenes.LoadSceneImmediate(scenes.UseSceneArgument("splash"));
+    if (start) game::DesignerStart::Attach(*start);
     engine::WebPage::Ready();
+  }
+
+  // The letterboxed playfield in the page's CSS pixels from the canvas's top left.
+  nlohmann::ordered_json ViewportOnThePage() const {
+    const glm::vec2 css = platform_->cssSize();
+    const glm::ivec2 drawable = platform_->drawableSize();
+    const glm::ivec4 viewport = boot_->render().viewport();
+    if (css.x <= 0 || css.y <= 0 || drawable.x <= 0 || drawable.y <= 0) return nullptr;
+    const glm::vec2 perCss = glm::vec2(drawable) / css;
+    return {{"x", static_cast<float>(viewport.x) / perCss.x},
+            {"y", static_cast<float>(drawable.y - viewport.y - viewport.w) / perCss.y},
+            {"width", static_cast<float>(viewport.z) / perCss.x},
+            {"height", static_cast<float>(viewport.w) / perCss.y}};
   }
 
   // Every button that takes a press now, by object name, with its rectangle in the page's CSS

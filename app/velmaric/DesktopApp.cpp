@@ -1,9 +1,14 @@
 #include "app/velmaric/DesktopApp.h"
 
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/velmaric/StartupError.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -12,12 +17,13 @@
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InputScript.h"
-#include "engine/io/MemoryPreferenceBackend.h"
 #include "engine/platform/FrameSteps.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/social/DeviceSocialService.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/DesignerStart.h"
 #include "game/dev/EnemyGallery.h"
@@ -27,6 +33,17 @@ namespace {
 
 // The game's own frame rate; screenshots step a clock by exactly this much per frame.
 constexpr double kFrameTime = 1.0 / 30.0;
+
+// Taken while the program's statics are built, before main: the start the first frame is
+// measured from (the time exec and the dynamic loader take comes before it).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+void ReportFirstFrame(std::chrono::steady_clock::time_point shown) {
+  const double ms = std::chrono::duration<double, std::milli>(shown - kProgramStart).count();
+  char text[64];
+  std::snprintf(text, sizeof text, "first frame shown %.0f ms after start", ms);
+  engine::Log::Info(text);
+}
 
 }  // namespace
 
@@ -72,6 +89,8 @@ void DesktopApp::ApplyReplay() {
 void DesktopApp::Start(const char* argv0) {
   if (!options_.replay.empty()) ApplyReplay();
   engine::Application::developMode = options_.develop;
+  if (std::string error; !options_.analytics.empty() && !runLog_.Open(options_.analytics, error))
+    throw StartupError("--analytics: " + error);
 
   engine::SdlPlatformOptions p;
   p.windowSize = options_.windowSize;
@@ -85,17 +104,18 @@ void DesktopApp::Start(const char* argv0) {
   engine::Log::Info(platform_->glDescription());
   if (replay_) {
     // The replay's own save, in memory: the player's save is neither read nor written.
-    auto save = std::make_unique<engine::MemoryPreferenceBackend>(replay_->save.values);
-    if (replay_->save.status == engine::PreferenceRead::Status::Missing)
-      save = std::make_unique<engine::MemoryPreferenceBackend>();
-    else if (replay_->save.status != engine::PreferenceRead::Status::Ok)
-      save->SetReadStatus(replay_->save.status, replay_->save.problem);
-    platform_->UsePreferences(std::move(save));
+    platform_->UsePreferences(Replay::Restore(replay_->save));
+    platform_->UseSocialService(
+        std::make_unique<engine::DeviceSocialService>(Replay::Restore(replay_->social)));
     platform_->MuteInput(true);
     platform_->OverrideFocus(true);
   }
   // The save as the run finds it, before the game reads it.
-  if (!options_.record.empty()) startingSave_ = platform_->Preferences().Read();
+  if (!options_.record.empty()) {
+    startingSave_ = platform_->Preferences().Read();
+    if (auto* social = dynamic_cast<engine::DeviceSocialService*>(&platform_->Social()))
+      startingSocial_ = social->backend().Read();
+  }
 
   renderer_ = std::make_unique<engine::GlRenderer>();
   if (!renderer_->Init())
@@ -108,6 +128,12 @@ void DesktopApp::Start(const char* argv0) {
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
   boot_->render().SetRenderer(renderer_.get());
+  // The desktop's context lives as long as the program, so the atlas pages need no CPU copy
+  // once the GPU has them (the web keeps its copy to rebuild a lost context).
+  for (const auto& texture : boot_->assets().textures())
+    if (texture->fixed) renderer_->UploadAndRelease(*texture);
+  // Loading leaves the heap full of freed decode buffers; hand those pages back to the system.
+  malloc_trim(0);
   if (engine::SdlAudioOutput* out = platform_->audio())
     out->SetSource(
         [mixer = &boot_->audio()](float* samples, int frames) { mixer->Mix(samples, frames); });
@@ -140,7 +166,7 @@ void DesktopApp::LoadFirstScene() {
     start.bot = options_.bot;
     start.window = options_.windowSize;
     recorder_ = std::make_unique<ReplayRecorder>(boot_->engine(), *platform_, start, startingSave_,
-                                                 "velmaric");
+                                                 startingSocial_, "velmaric");
   }
   if (replay_) {
     ReplayPlayer::Window window;
@@ -168,6 +194,7 @@ int DesktopApp::Run() {
       if (int status = AfterFrame(++frame); status >= 0) return Finish(status);
     }
     platform_->Present();
+    if (frame == 1) ReportFirstFrame(platform_->lastSwap());
   }
   return Finish(player_ && !player_->Finish(static_cast<int>(frame)) ? 1 : 0);
 }

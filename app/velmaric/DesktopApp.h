@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/boot/GameBoot.h"
+#include "app/boot/RunLog.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplaySession.h"
 #include "app/velmaric/DesktopOptions.h"
@@ -49,6 +50,7 @@ class DesktopApp {
   int TakeScreenshot();
 
   DesktopOptions options_;
+  RunLog runLog_;
   // Declared in construction order and destroyed bottom-up: the game lets go of the renderer
   // before it goes, and the renderer frees its GL objects while the context still exists.
   std::unique_ptr<engine::SdlPlatform> platform_;
@@ -57,6 +59,7 @@ class DesktopApp {
   engine::InputScript script_;
   std::optional<Replay> replay_;
   engine::PreferenceRead startingSave_;
+  engine::PreferenceRead startingSocial_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
 };

@@ -49,8 +49,9 @@ std::string DesktopOptions::Usage() {
              "X,Y,W,H]\n"
              "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
-             "                [--input FILE] [--bot] [--start LEVEL:STAGE] [--data-root DIR]\n"
-             "                [--assets DIR] [--record FILE | --replay FILE]\n"
+             "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
+             "DIR]\n"
+             "                [--assets DIR] [--analytics FILE] [--record FILE | --replay FILE]\n"
              "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
              "splash)\n"
              "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
@@ -82,7 +83,10 @@ std::string DesktopOptions::Usage() {
          game::DesignerStart::Usage() +
          std::string(
              "  --data-root DIR     folder holding data/ (default: the source tree)\n"
-             "  --assets DIR        folder of the built sprites and fonts\n");
+             "  --assets DIR        folder of the built sprites and fonts\n"
+             "  --analytics FILE    append every run event (start, lost, won, restart, quit) to "
+             "FILE,\n"
+             "                      one JSON object a line\n");
 }
 
 DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
@@ -160,6 +164,9 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.assetRoot = value();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--analytics") {
+      o.analytics = value();
+      if (o.analytics.empty()) Fail("--analytics: expected a file name");
     } else if (a == "--start") {
       std::string error;
       o.startText = value();

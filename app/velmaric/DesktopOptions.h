@@ -29,6 +29,7 @@ struct DesktopOptions {
   std::string assetRoot;  // empty: the installed or the build tree's assets
   std::string input;      // scripted input events, empty for none
   bool bot = false;       // a computer player plays
+  std::string analytics;  // run log of the run events, empty for none
   std::optional<game::DesignerStart::Request> start;  // straight into one stage
   std::string startText;                              // the --start request as given
   std::string record;  // write the run as a replay here, empty for none

@@ -45,6 +45,7 @@ class BaseStateManager : public BasePersistentSingleton<T> {
                          float minLoadTime, float waitAfterLoaded, bool useScaledTime,
                          bool removeWithTransition, std::function<void()> onLoadFunction) {
     this->StopRoutine(loadRoutine_);
+    hurried_ = false;
     SceneChangeData data;
     data.sceneName = std::move(sceneName);
     data.removeCurrentScene = removeCurrentScene;
@@ -60,23 +61,45 @@ class BaseStateManager : public BasePersistentSingleton<T> {
   // The load routine: wait, load held back, let the current scene leave, switch.
   virtual engine::Routine WaitForSceneToLoad(SceneChangeData data) {
     const bool real = !data.useScaledTime;
-    co_await engine::WaitSeconds{data.waitToLoad, real};
+    co_await WaitUnlessHurried(data.waitToLoad, real);
     std::shared_ptr<engine::AsyncOperation> load =
         engine::Engine::Current().scenes().LoadSceneAsync(data.sceneName, !data.removeCurrentScene);
     load->allowSceneActivation = false;
-    co_await engine::WaitSeconds{data.minLoadTime, real};
+    co_await WaitUnlessHurried(data.minLoadTime, real);
     while (load->progress < 0.9f) co_await engine::WaitSeconds{0.1f, real};
 
     if (data.onLoadFunction) data.onLoadFunction();
+    const bool leaves = data.removeCurrentScene && data.removeWithTransition;
     float leave = 0.0f;
-    if (data.removeCurrentScene && data.removeWithTransition)
-      leave = BaseUtility::RemoveAllWithTransition(nullptr, false);
-    co_await engine::WaitSeconds{std::max(leave, data.waitAfterLoaded), real};
+    if (leaves)
+      leave = hurried_ ? BaseUtility::RemoveAllNow(nullptr, false)
+                       : BaseUtility::RemoveAllWithTransition(nullptr, false);
+    co_await WaitUnlessHurried(std::max(leave, data.waitAfterLoaded), real);
+    // Hurried while leaving: what is still waiting to leave goes now, and only the leaves
+    // themselves are waited for.
+    if (hurried_ && leaves)
+      co_await engine::WaitSeconds{BaseUtility::RemoveAllNow(nullptr, false), real};
     load->allowSceneActivation = true;
   }
 
+  // Cuts the running scene change short, as a player skipping a title card asks: its fixed
+  // waits end now, the current scene leaves without the waits before each leave, and the next
+  // scene takes over once it is loaded and they are gone. Without a running change it does
+  // nothing.
+  void HurryLoad() { hurried_ = true; }
+
  private:
+  // A wait that a hurry ends early; unhurried it ends when a plain wait of seconds would.
+  auto WaitUnlessHurried(float seconds, bool real) {
+    const double until = Now(real) + seconds;
+    return engine::WaitUntil([this, until, real] { return hurried_ || Now(real) + 1e-6 >= until; });
+  }
+  static double Now(bool real) {
+    return real ? engine::Time::realtimeSinceStartup() : engine::Time::time();
+  }
+
   engine::RoutineHandle loadRoutine_;
+  bool hurried_ = false;
 };
 
 }  // namespace base

@@ -137,6 +137,20 @@ void BaseTransitionCore::StartTransitionOut(bool skipWait) {
     EndTransitionOut();
 }
 
+float BaseTransitionCore::LeaveNow() {
+  if (!gameObject()->activeInHierarchy()) return 0.0f;
+  if (onTransitionIn && time + kTimeSlack < transitionInWait) {
+    // Nothing of it shows yet; a leave would first put it in its normal pose.
+    gameObject()->SetActive(false);
+    if (transitionOutDestroy) engine::Destroy(gameObject());
+    return 0.0f;
+  }
+  if (!onTransitionOut) StartTransitionOut(true);
+  if (!onTransitionOut) return 0.0f;
+  time = std::max(time, transitionOutWait);
+  return std::max(0.0f, transitionOutWait + transitionOutTime - time);
+}
+
 void BaseTransitionCore::UpdateTransitionOut() {
   time += DeltaTime();
   if (time + kTimeSlack >= transitionOutWait + transitionOutTime)

@@ -59,6 +59,10 @@ class BaseTransitionCore : public engine::Component {
   virtual void UpdateTransitionIn();
   virtual void EndTransitionIn();
   virtual void StartTransitionOut(bool skipWait);
+  // Leaves at once: a leave still in its wait starts moving now, or one starts without its
+  // wait; an object whose enter has not begun to show is switched off. Returns the seconds the
+  // leave has left.
+  float LeaveNow();
   virtual void UpdateTransitionOut();
   virtual void EndTransitionOut();
   virtual void UpdateValues(EasingType ease, const ObjectData& from, const ObjectData& to, float t);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/effects/BaseTransitionCore.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
 #include "engine/core/Component.h"
 #include "engine/core/Objects.h"
@@ -160,6 +161,20 @@ float BaseUtility::RemoveAllWithTransition(engine::GameObject* parent, bool dest
   float longest = 0.0f;
   for (engine::GameObject* g : ActiveUnder(parent))
     longest = std::max(longest, BaseExtensionsUtilities::RemoveWithTransition(g, true, destroy));
+  return longest;
+}
+
+float BaseUtility::RemoveAllNow(engine::GameObject* parent, bool destroy) {
+  float longest = 0.0f;
+  for (engine::GameObject* g : ActiveUnder(parent)) {
+    BaseTransitionCore* t = BaseExtensionsUtilities::GetTransition(g);
+    if (!t) {
+      if (destroy) engine::Destroy(g);
+      continue;
+    }
+    t->transitionOutDestroy = true;
+    longest = std::max(longest, t->LeaveNow());
+  }
   return longest;
 }
 

@@ -62,6 +62,9 @@ class BaseUtility {
   // Likewise starts their leaves, each destroying its object at the end; objects without a
   // transition are destroyed when destroy is set. Returns the longest time.
   static float RemoveAllWithTransition(engine::GameObject* parent, bool destroy);
+  // The same in a hurry: every leave starts or goes on without its wait, and what has not
+  // begun to show is switched off (BaseTransitionCore::LeaveNow). Returns the longest time left.
+  static float RemoveAllNow(engine::GameObject* parent, bool destroy);
 };
 
 }  // namespace base

@@ -175,6 +175,7 @@ void Assets::Pack() {
     page->width = size.x;
     page->height = size.y;
     page->pixels.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
+    page->fixed = true;
     textures_.push_back(std::move(page));
   }
   for (size_t i = 0; i < pending_.size(); ++i) {

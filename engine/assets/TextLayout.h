@@ -27,7 +27,7 @@ struct TextLayoutSettings {
   float fontSize = 48.0f;     // pixel height of a line of the reference canvas
   glm::vec2 boxSize{100.0f};  // the text's rectangle, canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;          // break lines at spaces (and between CJK characters) to fit
+  bool wrap = true;          // break lines to fit the box (see LayoutText)
   float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
@@ -59,9 +59,16 @@ struct TextLayoutResult {
 // is a programming error and throws std::logic_error.
 //
 // Lines break at spaces and, in Japanese and Chinese, between any two characters except before
-// closing punctuation and small kana or after opening brackets; a word wider than the box breaks
-// where it must. Spaces at a soft break are dropped; explicit '\n' always breaks.
+// closing punctuation and small kana or after opening brackets; Korean breaks at its spaces. A
+// text holding a zero width space (U+200B) marks its own break points: its Japanese and Chinese
+// then break only there and at spaces, so words stay whole. A word wider than the box breaks
+// where it must. A paragraph that wraps is balanced: it takes the narrowest width that keeps its
+// line count, so its last line is as full as the others. Spaces at a soft break are dropped;
+// explicit '\n' always breaks.
 void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, TextLayoutResult& out);
+// Control and format characters other than tab and newline (zero width spaces and joiners among
+// them): the layout draws nothing for them and gives them no room.
+bool IsLayoutControl(uint32_t c);
 // The same with a given font set (tests, tools).
 void LayoutText(FontSet& fonts, std::string_view utf8, const TextLayoutSettings& settings,
                 TextLayoutResult& out);

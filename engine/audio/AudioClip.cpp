@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -9,11 +11,43 @@ namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     : name_(std::move(name)), channels_(channels), data_(std::move(samples)) {
+  CountFrames(data_.size());
+}
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> samples, float scale)
+    : name_(std::move(name)),
+      channels_(channels),
+      data16_(std::move(samples)),
+      scale16_(scale),
+      is16Bit_(true) {
+  if (!(scale > 0.0f) || !std::isfinite(scale))
+    throw std::invalid_argument("a 16-bit audio clip needs a positive scale");
+  CountFrames(data16_.size());
+}
+
+void AudioClip::CountFrames(size_t values) {
   if (channels_ != 1 && channels_ != 2)
     throw std::invalid_argument("an audio clip is mono or stereo");
-  if (data_.size() % static_cast<size_t>(channels_) != 0)
+  if (values % static_cast<size_t>(channels_) != 0)
     throw std::invalid_argument("an audio clip holds whole frames");
-  frames_ = static_cast<int64_t>(data_.size() / static_cast<size_t>(channels_));
+  frames_ = static_cast<int64_t>(values / static_cast<size_t>(channels_));
+}
+
+AudioClip AudioClip::Quantised(std::string name, int channels, const std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  const float scale = peak > 0.0f && std::isfinite(peak) ? peak / 32767.0f : 1.0f / 32767.0f;
+  std::vector<int16_t> values(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    values[i] = static_cast<int16_t>(std::clamp(std::lround(samples[i] / scale), -32767L, 32767L));
+  return AudioClip(std::move(name), channels, std::move(values), scale);
+}
+
+std::vector<float> AudioClip::Floats() const {
+  if (!is16Bit()) return data_;
+  std::vector<float> out(data16_.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(data16_[i]) * scale16_;
+  return out;
 }
 
 const AudioClip* AssetLookup<AudioClip>::Find(const std::string& name) {

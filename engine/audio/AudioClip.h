@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// A sound in memory: float PCM at the mixer's rate (48 kHz), mono or interleaved stereo.
+// A sound in memory at the mixer's rate (48 kHz), mono or interleaved stereo: float PCM, or
+// 16-bit PCM with one scale for the whole clip (long clips such as music, at half the memory).
 // Clips never change once made, so the mixer's audio thread reads them without locking; whoever
 // owns a clip keeps it alive for as long as any source may play it (the sound library keeps
 // its clips for the whole run).
@@ -19,6 +20,11 @@ class AudioClip {
   AudioClip() = default;
   // channels is 1 or 2; samples holds frames * channels values.
   AudioClip(std::string name, int channels, std::vector<float> samples);
+  // 16-bit: each value times scale is the sample.
+  AudioClip(std::string name, int channels, std::vector<int16_t> samples, float scale);
+  // The float samples kept as 16-bit, scaled to the loudest: every value within half a step
+  // (scale / 2) of the float one, silence still exactly silent.
+  static AudioClip Quantised(std::string name, int channels, const std::vector<float>& samples);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -27,13 +33,27 @@ class AudioClip {
   int64_t samples() const { return frames_; }
   // Length in seconds.
   float length() const { return static_cast<float>(static_cast<double>(frames_) / kFrequency); }
+  bool is16Bit() const { return is16Bit_; }
+  // Float samples; empty for a 16-bit clip.
   const std::vector<float>& data() const { return data_; }
+  // 16-bit samples and their scale; empty for a float clip.
+  const std::vector<int16_t>& data16() const { return data16_; }
+  float scale16() const { return scale16_; }
+  // Every sample as float, whichever way the clip keeps them (a copy: for tools and tests).
+  std::vector<float> Floats() const;
+  // Bytes the samples take.
+  size_t bytes() const { return data_.size() * sizeof(float) + data16_.size() * sizeof(int16_t); }
 
  private:
+  void CountFrames(size_t values);
+
   std::string name_;
   int channels_ = 1;
   int64_t frames_ = 0;
   std::vector<float> data_;
+  std::vector<int16_t> data16_;
+  float scale16_ = 0.0f;
+  bool is16Bit_ = false;
 };
 
 // Clips resolve by name through the sound library (see SoundLibrary.h): "shipHit" is made from

@@ -253,10 +253,45 @@ void AudioMixer::Adopt(const SharedVoice& s, RenderVoice& r) {
   }
 }
 
+namespace {
+// Adds n frames of the clip from position at a ramping, then steady, gain; unit turns the
+// stored values into samples (1 for float clips, the clip's scale for 16-bit ones).
+template <class T>
+void MixRun(const T* data, bool stereo, float unit, int64_t position, int n, float* o, float& gain,
+            float target, float gainStep, int& rampLeft) {
+  int i = 0;
+  // The ramped part first, then the steady part at one gain.
+  for (; i < n && rampLeft > 0; ++i) {
+    gain = --rampLeft == 0 ? target : gain + gainStep;
+    const int64_t k = position + i;
+    const float l = stereo ? static_cast<float>(data[2 * k]) : static_cast<float>(data[k]);
+    const float r = stereo ? static_cast<float>(data[2 * k + 1]) : l;
+    const float g = gain * unit;
+    o[2 * i] += l * g;
+    o[2 * i + 1] += r * g;
+  }
+  const float g = gain * unit;
+  if (g == 0.0f) return;
+  if (stereo) {
+    const T* src = data + 2 * position;
+    for (int j = i; j < n; ++j) {
+      o[2 * j] += static_cast<float>(src[2 * j]) * g;
+      o[2 * j + 1] += static_cast<float>(src[2 * j + 1]) * g;
+    }
+  } else {
+    const T* src = data + position;
+    for (int j = i; j < n; ++j) {
+      const float s = static_cast<float>(src[j]) * g;
+      o[2 * j] += s;
+      o[2 * j + 1] += s;
+    }
+  }
+}
+}  // namespace
+
 bool AudioMixer::MixHead(Playhead& p, float* out, int frames) {
   const AudioClip& clip = *p.clip;
   const int64_t length = clip.samples();
-  const float* data = clip.data().data();
   const bool stereo = clip.channels() == 2;
   int done = 0;
   while (done < frames) {
@@ -266,33 +301,12 @@ bool AudioMixer::MixHead(Playhead& p, float* out, int frames) {
     }
     const int n = static_cast<int>(std::min<int64_t>(frames - done, length - p.position));
     float* o = out + 2 * done;
-    int i = 0;
-    // The ramped part first, then the steady part at one gain.
-    for (; i < n && p.rampLeft > 0; ++i) {
-      p.gain = --p.rampLeft == 0 ? p.target : p.gain + p.gainStep;
-      const int64_t k = p.position + i;
-      const float l = stereo ? data[2 * k] : data[k];
-      const float r = stereo ? data[2 * k + 1] : l;
-      o[2 * i] += l * p.gain;
-      o[2 * i + 1] += r * p.gain;
-    }
-    const float g = p.gain;
-    if (g != 0.0f) {
-      if (stereo) {
-        const float* src = data + 2 * p.position;
-        for (int j = i; j < n; ++j) {
-          o[2 * j] += src[2 * j] * g;
-          o[2 * j + 1] += src[2 * j + 1] * g;
-        }
-      } else {
-        const float* src = data + p.position;
-        for (int j = i; j < n; ++j) {
-          const float s = src[j] * g;
-          o[2 * j] += s;
-          o[2 * j + 1] += s;
-        }
-      }
-    }
+    if (clip.is16Bit())
+      MixRun(clip.data16().data(), stereo, clip.scale16(), p.position, n, o, p.gain, p.target,
+             p.gainStep, p.rampLeft);
+    else
+      MixRun(clip.data().data(), stereo, 1.0f, p.position, n, o, p.gain, p.target, p.gainStep,
+             p.rampLeft);
     p.position += n;
     done += n;
   }

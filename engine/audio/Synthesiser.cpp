@@ -30,7 +30,9 @@ AudioClip Synthesiser::FromJson(const nlohmann::json& recipe, const std::string&
   JsonReader reader(recipe, file, "", nullptr, {"type"});
   music.Fields(reader);
   reader.Finish();
-  return music.Render(name, file);
+  // Songs run for half a minute and more: kept as 16-bit, they take half the memory.
+  const AudioClip song = music.Render(name, file);
+  return AudioClip::Quantised(name, song.channels(), song.data());
 }
 
 }  // namespace engine

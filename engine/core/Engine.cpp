@@ -134,6 +134,7 @@ void Engine::Tick() {
   deliveringInput_.swap(queuedInput_);
   for (const InputEvent& e : deliveringInput_) input_.Apply(e);
   deliveringInput_.clear();
+  mainThread_.RunQueued();
   for (EngineSystem* s : systems_) s->PreUpdate();
 
   Time::State& t = Time::state;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Invoke.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
@@ -39,10 +40,10 @@ class EngineSystem {
 
 // The runtime: one per process at a time, reachable as Engine::Current(). The frame loop is
 // Tick(), called by the backend once per frame:
-//   poll input; fixed steps while the fixed timeline lags scaled time (FixedUpdate of every
-//   component, then each system's FixedStep: physics and its trigger events); Update of every
-//   component; due routines; due delayed calls; LateUpdate of components and systems; render;
-//   deferred destruction; a pending scene switch.
+//   poll input; the main-thread queue; fixed steps while the fixed timeline lags scaled time
+//   (FixedUpdate of every component, then each system's FixedStep: physics and its trigger events);
+//   Update of every component; due routines; due delayed calls; LateUpdate of components and
+//   systems; render; deferred destruction; a pending scene switch.
 class Engine {
  public:
   explicit Engine(Platform& platform, uint64_t seed = 1);
@@ -63,6 +64,9 @@ class Engine {
   PrefabLibrary& prefabs() { return *prefabs_; }
   SceneManager& scenes() { return *scenes_; }
   PreferenceStore& preferences() { return *preferences_; }
+  // Answers of platform services and other work for the main thread, run once a frame after
+  // input.
+  MainThreadQueue& mainThread() { return mainThread_; }
 
   // Extra input delivered every frame right after the platform's own events: scripted runs and
   // replays feed the game through here on any backend.
@@ -100,6 +104,7 @@ class Engine {
   InputState input_;
   RoutineScheduler routines_;
   InvokeScheduler invokes_;
+  MainThreadQueue mainThread_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<PrefabLibrary> prefabs_;

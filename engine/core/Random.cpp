@@ -40,9 +40,13 @@ float RandomStream::Range(float min, float max) { return min + (max - min) * val
 namespace {
 RandomStream gameplayStream{1};
 RandomStream visualStream{2};
+uint64_t gameplaySeed = 1;
 }  // namespace
 
+uint64_t Random::seed() { return gameplaySeed; }
+
 void Random::InitState(uint64_t seed) {
+  gameplaySeed = seed;
   gameplayStream.Seed(seed);
   visualStream.Seed(seed ^ 0x9e3779b97f4a7c15ULL);
 }

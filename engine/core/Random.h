@@ -32,6 +32,8 @@ class RandomStream {
 class Random {
  public:
   static void InitState(uint64_t seed);
+  // The seed the gameplay stream was started with (a run log names it, to replay the run).
+  static uint64_t seed();
   static float value() { return Gameplay().value(); }
   static int Range(int minInclusive, int maxExclusive) {
     return Gameplay().Range(minInclusive, maxExclusive);

@@ -16,6 +16,7 @@ SceneManager::~SceneManager() { UnloadAll(); }
 
 void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
   builders_[name] = std::move(builder);
+  files_.erase(name);
 }
 
 bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
@@ -29,19 +30,26 @@ std::string SceneManager::UseSceneArgument(const std::string& nameOrPath) {
   std::string name = nameOrPath.substr(slash == std::string::npos ? 0 : slash + 1);
   if (endsWithJson(name)) name.resize(name.size() - 5);
   RegisterScene(name, [nameOrPath](Scene& s) { LoadSceneFile(nameOrPath, s); });
+  files_[name] = nameOrPath;
   return name;
 }
 
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
   auto scene = std::make_unique<Scene>(name, false);
   auto it = builders_.find(name);
+  auto file = files_.find(name);
+  std::string source = file != files_.end() ? file->second : name;
   if (it != builders_.end()) {
     it->second(*scene);
   } else {
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
       throw DataError(DataPaths::Data("scenes/"), "", "bad scene name '" + name + "'");
-    LoadSceneFile(DataPaths::Data("scenes/" + name + ".json"), *scene);
+    source = DataPaths::Data("scenes/" + name + ".json");
+    LoadSceneFile(source, *scene);
   }
+  for (const SceneCheck& check : checks_)
+    if (std::string problem = check(*scene); !problem.empty())
+      throw DataError(source, "/", problem);
   return scene;
 }
 
@@ -51,6 +59,8 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->Activate();
 }
+
+void SceneManager::AddLoadCheck(SceneCheck check) { checks_.push_back(std::move(check)); }
 
 void SceneManager::LoadScene(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();

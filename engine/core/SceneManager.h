@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ struct AsyncOperation {
 
 // Builds the objects of a named scene into an unloaded scene.
 using SceneBuilder = std::function<void(Scene&)>;
+// Looks a built scene over before it wakes: what is wrong with it, or empty when nothing is.
+using SceneCheck = std::function<std::string(const Scene&)>;
 
 class SceneManager {
  public:
@@ -38,6 +41,10 @@ class SceneManager {
   // ".json") is registered under its file name, anything else names data/scenes/NAME.json.
   // Returns the scene name to load.
   std::string UseSceneArgument(const std::string& nameOrPath);
+
+  // Every scene built from now on must pass the check before it wakes; one that does not stops
+  // the load with a DataError naming its file and the problem, and the old scene stays.
+  void AddLoadCheck(SceneCheck check);
 
   // Replaces the active scene at the end of the current frame.
   void LoadScene(const std::string& name);
@@ -59,6 +66,9 @@ class SceneManager {
   void Activate(std::unique_ptr<Scene> scene);
 
   std::map<std::string, SceneBuilder> builders_;
+  std::vector<SceneCheck> checks_;
+  // The files of scenes named by path, for errors.
+  std::map<std::string, std::string> files_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   struct Pending {

@@ -38,8 +38,9 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-FilePreferenceBackend::FilePreferenceBackend(std::string folder, std::string fileName)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)) {
+FilePreferenceBackend::FilePreferenceBackend(std::string folder, std::string fileName,
+                                             const PreferenceFormat& format)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), format_(&format) {
   path_ = (std::filesystem::path(folder_) / fileName_).string();
 }
 
@@ -84,7 +85,7 @@ PreferenceRead FilePreferenceBackend::Read() {
       return read;
   }
   std::string problem;
-  if (!PreferenceJson::Decode(text, read.values, problem)) {
+  if (!format_->Decode(text, read.values, problem)) {
     read.status = PreferenceRead::Status::Damaged;
     read.problem = path_ + " is damaged (" + problem + ")";
     return read;
@@ -196,7 +197,7 @@ bool FilePreferenceBackend::Write(const std::string& text, std::string& error) c
 }
 
 bool FilePreferenceBackend::Store(const std::map<std::string, std::string>& values) {
-  std::string text = PreferenceJson::Encode(values);
+  std::string text = format_->Encode(values);
   if (!writer_) {
     std::string error;
     if (Write(text, error)) return true;

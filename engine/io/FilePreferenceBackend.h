@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/PreferenceBackend.h"
+#include "engine/io/PreferenceJson.h"
 
 namespace engine {
 
@@ -20,8 +21,10 @@ namespace engine {
 // leaves this file out.
 class FilePreferenceBackend : public PreferenceBackend {
  public:
-  // The folder is created on the first save if it does not exist yet.
-  explicit FilePreferenceBackend(std::string folder, std::string fileName = "prefs.json");
+  // The folder is created on the first save if it does not exist yet. The format outlives the
+  // backend (the two formats are static).
+  explicit FilePreferenceBackend(std::string folder, std::string fileName = "prefs.json",
+                                 const PreferenceFormat& format = PreferenceFormat::Strings());
   // Writes what is still waiting, then stops the writer thread.
   ~FilePreferenceBackend() override;
   FilePreferenceBackend(const FilePreferenceBackend&) = delete;
@@ -61,6 +64,7 @@ class FilePreferenceBackend : public PreferenceBackend {
   std::string folder_;
   std::string fileName_;
   std::string path_;
+  const PreferenceFormat* format_;
 
   std::unique_ptr<std::thread> writer_;
   std::mutex mutex_;

@@ -106,4 +106,24 @@ bool PreferenceJson::Decode(std::string_view text, std::map<std::string, std::st
   return false;
 }
 
+namespace {
+
+class StringsFormat : public PreferenceFormat {
+ public:
+  std::string Encode(const std::map<std::string, std::string>& values) const override {
+    return PreferenceJson::Encode(values);
+  }
+  bool Decode(std::string_view text, std::map<std::string, std::string>& values,
+              std::string& error) const override {
+    return PreferenceJson::Decode(text, values, error);
+  }
+};
+
+}  // namespace
+
+const PreferenceFormat& PreferenceFormat::Strings() {
+  static const StringsFormat format;
+  return format;
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace engine {
 
 class InputState;
 class PreferenceBackend;
+class SocialService;
 
 // What the game may ask about the device it runs on.
 enum class RuntimePlatform { Editor, Desktop, Web, IPhonePlayer, Android, Headless };
@@ -28,6 +29,9 @@ class Platform {
   // Folder for screenshots and other user files; ends with '/'.
   virtual std::string PersistentDataPath() const = 0;
   virtual PreferenceBackend& Preferences() = 0;
+  // Achievements and leaderboards: the platform's own service, the on-device one, or the null
+  // service (the default) that shows and reports nothing.
+  virtual SocialService& Social();
   // Screen size in pixels and the safe area inside it (x, y, width, height from the bottom left).
   virtual glm::ivec2 ScreenSize() const = 0;
   virtual glm::vec4 SafeArea() const {

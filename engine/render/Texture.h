@@ -13,6 +13,9 @@ struct Texture {
   std::vector<uint8_t> pixels;  // width * height * 4, rows from the top
   uint32_t version = 1;
   bool linearFilter = true;
+  // Never changes once made (sprite atlas pages): a renderer that keeps its own copy for as
+  // long as the texture lives may free the pixels (see GlRenderer::UploadAndRelease).
+  bool fixed = false;
 
   void Touch() { ++version; }
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 
 namespace engine {
 class FieldVisitor;

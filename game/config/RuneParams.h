@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 
 namespace engine {
 class FieldVisitor;

@@ -14,11 +14,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/ui/Image.h"
 #include "game/config/ConfigLevel.h"
 #include "game/dev/SideStagePlay.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
+#include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
@@ -31,6 +33,7 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/RunePanel.h"
+#include "game/ui/ShipPanel.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/StylePanel.h"
 #include "game/ui/TutorialPanel.h"
@@ -54,11 +57,13 @@ bool IsField(const EnemyBase& e) {
 BotPlayer::BotPlayer() = default;
 BotPlayer::~BotPlayer() = default;
 
-BotPlayer* BotPlayer::Attach() {
+BotPlayer* BotPlayer::Attach(const BotStrategy::Choice& choice) {
   engine::Scene& scene = engine::Engine::Current().scenes().activeScene();
   engine::GameObject* object = scene.CreateGameObject("Bot");
   engine::DontDestroyOnLoad(object);
-  return object->AddComponent<BotPlayer>();
+  BotPlayer* bot = object->AddComponent<BotPlayer>();
+  bot->choice_ = choice;
+  return bot;
 }
 
 void BotPlayer::Fields(engine::FieldVisitor& v) {
@@ -133,25 +138,31 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
   visitHits_ = stage->stageData->piecesHit;
 }
 
-void BotPlayer::AnswerPanels() {
+bool BotPlayer::AnswerPanels() {
   LevelHub* hub = LevelHub::Instance();
   UILogic* ui = hub->uiLogic;
-  if (!ui) return;
+  MatchData* match = hub->MatchData();
+  if (!ui || !match) return false;
   const bool menuUp = ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
+  const bool shipUp = ui->shipPanel && ui->shipPanel->IsShown();
   const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
   const bool shopUp = ui->shopPanel && ui->shopPanel->IsShown();
   const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
   GameOverPanel* over =
       ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
-  if (!menuUp && !styleUp && !shopUp && !runeUp && !over) {
+  if (over) ReportRunEnd(*match);
+  if (!menuUp && !shipUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
-    return;
+    panelWait_ = 1.0f;
+    return false;
   }
   // Give each panel a moment on screen, as a person would, and press what a person presses:
-  // Play on the menu, then the style on show, the rune on show and the shop's close button.
+  // Play on the menu, then the style wanted, the rune worth most and what the shop should sell.
   idleTime_ += engine::Time::unscaledDeltaTime();
-  if (idleTime_ < 1.0f) return;
+  if (idleTime_ < panelWait_) return false;
   idleTime_ = 0.0f;
+  // A press that only turns a page is quick; one that closes a panel gives the next its moment.
+  panelWait_ = 1.0f;
   auto on = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
   if (over) {
     // Close what pops up, then play again once the buttons are there.
@@ -161,28 +172,159 @@ void BotPlayer::AnswerPanels() {
       Click(over->closeShipButton, "");
     } else if (on(over->stylePanel)) {
       Click(over->closeStyleButton, "");
-    } else if (on(over->playAgainButton)) {
-      Click(over->playAgainButton, "bot: playing again");
+    } else if (on(over->playAgainButton) && Click(over->playAgainButton, "bot: playing again")) {
+      coinsSpent_ = 0;
+      runReported_ = false;
     }
   } else if (shopUp) {
-    Click(ui->shopPanel->closeButton, "bot: leaving the shop");
+    return Shop(*ui, *match);
   } else if (runeUp) {
-    Click(ui->runePanel->selectButton, "bot: taking the rune on show");
+    return ChooseRune(*ui, *match);
+  } else if (shipUp) {
+    return ChooseShip(*ui);
   } else if (styleUp) {
-    Click(ui->stylePanel->selectButton, "bot: starting a run");
+    return ChooseStyle(*ui);
+  } else if (choice_.ship && !shipDone_ && hub->GlobalData() &&
+             hub->GlobalData()->selectedShip != *choice_.ship) {
+    Click(ui->mainMenuPanel->shipsButton, "");
   } else {
     Click(ui->mainMenuPanel->playButton, "");
   }
+  return true;
 }
 
-void BotPlayer::Click(engine::GameObject* button, const char* what) {
+bool BotPlayer::Click(engine::GameObject* button, const std::string& what) {
   std::string why;
   if (!BotHands::Click(button, why)) {
     engine::Log::Info("bot: cannot tap " + std::string(button ? button->name : "a button") + ": " +
                       why);
-    return;
+    return false;
   }
-  if (*what) engine::Log::Info(what);
+  if (!what.empty()) engine::Log::Info(what);
+  return true;
+}
+
+bool BotPlayer::Turn(engine::GameObject* previous, engine::GameObject* next, int from, int to) {
+  // A page turn shows by the next look; the wait gives the tap its frame.
+  panelWait_ = 0.25f;
+  return Click(to > from ? next : previous, "");
+}
+
+bool BotPlayer::ChooseShip(UILogic& ui) {
+  ShipPanel& panel = *ui.shipPanel;
+  const int want = choice_.ship.value_or(panel.current);
+  if (!shipDone_ && want >= panel.max) {
+    engine::Log::Error("bot: there is no ship " + std::to_string(want) + " (ships 0 to " +
+                       std::to_string(panel.max - 1) + ")");
+    shipDone_ = true;
+  }
+  if (shipDone_ || want == panel.current) {
+    shipDone_ = true;
+    if (panel.selectButton && panel.selectButton->activeSelf()) {
+      Click(panel.selectButton, "bot: flying ship " + std::to_string(panel.current));
+    } else {
+      engine::Log::Error("bot: ship " + std::to_string(panel.current) +
+                         " is locked in this save; flying the saved one");
+      Click(panel.backButton, "");
+    }
+    return true;
+  }
+  Turn(panel.previousButton, panel.nextButton, panel.current, want);
+  return true;
+}
+
+bool BotPlayer::ChooseStyle(UILogic& ui) {
+  StylePanel& panel = *ui.stylePanel;
+  if (choice_.style) {
+    const int want = StylePanel::EntryOf(*choice_.style);
+    if (want != panel.current) {
+      Turn(panel.previousButton, panel.nextButton, panel.current, want);
+      return true;
+    }
+  }
+  const StyleType style = StylePanel::StyleOf(panel.current);
+  if (!panel.selectButton || !panel.selectButton->activeSelf()) {
+    // Nothing to fall back on that would not be a different experiment: say so and stop
+    // asking, so the run log shows why no run started.
+    engine::Log::Error(std::string("bot: the ") + BotStrategy::StyleName(style) +
+                       " style is locked in this save");
+    // Turned to the first style by hand: the page on show is locked.
+    choice_.style =
+        style == StyleType::STANDARD ? std::nullopt : std::optional<StyleType>(StyleType::STANDARD);
+    return true;
+  }
+  LevelHub* hub = LevelHub::Instance();
+  const int ship = hub->GlobalData() ? hub->GlobalData()->selectedShip : 0;
+  engine::Log::Info(std::string("bot: starting a run in the ") + BotStrategy::StyleName(style) +
+                    " style with ship " + std::to_string(ship));
+  if (Click(panel.selectButton, "")) {
+    coinsSpent_ = 0;
+    runReported_ = false;
+  }
+  return true;
+}
+
+bool BotPlayer::Shop(UILogic& ui, MatchData& match) {
+  ShopPanel& shop = *ui.shopPanel;
+  LevelHub* hub = LevelHub::Instance();
+  std::optional<int> buy;
+  if (hub->configLevel)
+    buy =
+        BotStrategy::NextPurchase(match.match_style, match, shop, hub->configLevel->upgradeParams);
+  if (!buy) {
+    Click(shop.closeButton, "bot: leaving the shop");
+    return true;
+  }
+  const int price = *buy == 0   ? shop.upgradeHealthPrice
+                    : *buy == 1 ? shop.upgradeShieldPrice
+                                : shop.upgradeAmmoPrice;
+  const std::string what = BotStrategy::PurchaseName(*buy, match);
+  engine::Image* button = *buy == 0   ? shop.healthBuyButton
+                          : *buy == 1 ? shop.shieldBuyButton
+                                      : shop.ammoBuyButton;
+  if (!Click(button ? button->gameObject() : nullptr, "")) return true;
+  coinsSpent_ += price;
+  // The tap buys at the next frame: what the ship had when the bot chose.
+  engine::Log::Info(
+      "bot: bought " + what + " for " + std::to_string(price) + " coins (it had health " +
+      std::to_string(match.ship_health) + " of " + std::to_string(match.upgrade_maxHealth) +
+      ", shield " + std::to_string(match.upgrade_maxShield) + ", ammo " +
+      std::to_string(match.upgrade_maxAmmo) + ", " + std::to_string(match.GetCoins()) + " coins)");
+  panelWait_ = 0.4f;
+  return true;
+}
+
+bool BotPlayer::ChooseRune(UILogic& ui, MatchData& match) {
+  RunePanel& panel = *ui.runePanel;
+  const int best = BotStrategy::BestRunePage(match.match_style, panel.runes, match);
+  if (best != panel.current) {
+    Turn(panel.previousButton, panel.nextButton, panel.current, best);
+    return true;
+  }
+  std::string offer;
+  for (int r : panel.runes)
+    offer += std::string(offer.empty() ? "" : ", ") + BotStrategy::RuneName(r);
+  const int rune = panel.current < static_cast<int>(panel.runes.size())
+                       ? panel.runes[static_cast<size_t>(panel.current)]
+                       : -1;
+  Click(panel.selectButton,
+        std::string("bot: taking the rune ") + BotStrategy::RuneName(rune) + " of " + offer);
+  return true;
+}
+
+void BotPlayer::ReportRunEnd(const MatchData& match) {
+  if (runReported_) return;
+  runReported_ = true;
+  const bool won = match.ship_health > 0;
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "bot: run %s at level %d sublevel %d after %.1f s in the %s style: %d coins "
+                "earned, %d spent, %d enemies killed",
+                won ? "won" : "lost", match.match_level, match.match_subLevel, match.match_gameTime,
+                BotStrategy::StyleName(match.match_style),
+                static_cast<int>(match.match_coinsCollected), coinsSpent_,
+                match.match_enemiesKilled);
+  engine::Log::Info(line);
 }
 
 void BotPlayer::PlayMainStage(MainStage& stage) {
@@ -326,7 +468,8 @@ void BotPlayer::LogProgress() {
     engine::Log::Info("bot: level " + std::to_string(loggedLevel_) + " sublevel " +
                       std::to_string(loggedSubLevel_) + " stage " + std::to_string(stageType) +
                       " health " + std::to_string(match->ship_health) + " coins " +
-                      std::to_string(static_cast<int>(match->ship_coins)));
+                      std::to_string(static_cast<int>(match->ship_coins)) + " time " +
+                      std::to_string(static_cast<int>(match->match_gameTime)));
   }
   // Lessons: say when an overlay of the tutorial panel comes up, with the frame, so that a
   // run can be replayed to any lesson.
@@ -342,45 +485,52 @@ void BotPlayer::LogProgress() {
       lessonsUp_ = up ? lessonsUp_ | (1u << i) : lessonsUp_ & ~(1u << i);
     }
   }
-  // Say what hit the ship: the nearest enemy bullet, which helps tuning the lists by bot runs.
-  if (lastHealth_ >= 0 && match->ship_health < lastHealth_ && hub->bulletsLogic) {
-    std::string what = "a beam or a bullet already gone";
-    float best = 2.0f;
-    const LevelLogic* logic = hub->levelLogic;
-    if (logic->mainStage && logic->mainStage->mainShip) {
-      const glm::vec2 ship = XY(*logic->mainStage->mainShip->transform());
-      for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
-        if (!b || b->IsFriendlyBullet()) continue;
-        const float d = glm::length(b->Position() - ship);
-        if (d < best) {
-          best = d;
-          what = "bullet type " + std::to_string(static_cast<int>(b->type));
-        }
-      }
-    }
-    std::string field;
+  // Say what hit the ship: the kind that fired the bullet that is gone from beside it.
+  const LevelLogic* logic = hub->levelLogic;
+  const glm::vec2 ship = logic->mainStage && logic->mainStage->mainShip
+                             ? XY(*logic->mainStage->mainShip->transform())
+                             : glm::vec2{0.0f};
+  if (lastHealth_ >= 0 && match->ship_health < lastHealth_) {
+    lastHitBy_ = field_.WhatHit(ship);
+    std::string onField;
     if (stage->stageData)
       for (const EnemyBase* e : stage->stageData->activeEnemies)
-        field += " " + std::to_string(static_cast<int>(e->type));
+        onField += " " + BotFieldWatch::KindName(e->type);
+    char state[80];
+    std::snprintf(state, sizeof state,
+                  "; health %d, shield %.2f, ammo %.2f; on the field:", match->ship_health,
+                  match->ship_shield, match->ship_ammo);
     engine::Log::Info("bot: hit at level " + std::to_string(match->match_level) + " sublevel " +
-                      std::to_string(match->match_subLevel) + " by " + what + "; shield " +
-                      std::to_string(match->ship_shield).substr(0, 4) + ", ammo " +
-                      std::to_string(match->ship_ammo).substr(0, 4) + "; on the field:" + field);
+                      std::to_string(match->match_subLevel) + " by " + lastHitBy_ + state +
+                      onField);
   }
+  field_.RememberBullets();
+  field_.Frame(stage, *match, engine::Time::deltaTime());
   lastHealth_ = match->ship_health;
   // The level's prize: say when a rune on the field has been shot down.
   EnemyBase* rune = nullptr;
+  EnemyBase* boss = nullptr;
   if (stage->stageData)
-    for (EnemyBase* prop : stage->stageData->activeProps)
+    for (EnemyBase* prop : stage->stageData->activeProps) {
       if (prop && prop->type == EnemyType::MAIN_RUNE) rune = prop;
+      if (prop && prop->type == EnemyType::MAIN_BOSS) boss = prop;
+    }
   if (rune_ && rune_ != rune && !rune_->IsStillAlive())
     engine::Log::Info("bot: the rune fell at level " + std::to_string(match->match_level) +
                       " sublevel " + std::to_string(match->match_subLevel));
+  if (boss && !boss_)
+    engine::Log::Info("bot: the boss came at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
+  if (boss_ && boss_ != boss && !boss_->IsStillAlive())
+    engine::Log::Info("bot: the boss fell at level " + std::to_string(match->match_level) +
+                      " sublevel " + std::to_string(match->match_subLevel));
   rune_ = rune;
+  boss_ = boss;
   if (match->ship_health <= 0 && !loggedOver_) {
     loggedOver_ = true;
     engine::Log::Info("bot: ship destroyed at level " + std::to_string(match->match_level) +
-                      " sublevel " + std::to_string(match->match_subLevel));
+                      " sublevel " + std::to_string(match->match_subLevel) + " by " +
+                      (lastHitBy_.empty() ? std::string("unknown") : lastHitBy_));
   }
 }
 

@@ -3,25 +3,31 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "game/dev/BotFieldWatch.h"
 #include "game/dev/BotHands.h"
+#include "game/dev/BotStrategy.h"
 
 namespace game {
 
 class EnemyBase;
 class MainStage;
+class MatchData;
+class UILogic;
 class SideStagePlay;
 class StageBase;
 
-// A computer player for headless runs: it starts a run from the main menu, fires at what
-// crosses the ship's column (charging for tough targets), raises the shield against bullets
-// about to arrive, and logs the run's progress. It presses the arrow keys and taps the panels'
-// buttons through its hands (BotHands), so it exercises the same rules a person does and its
-// runs can be recorded and replayed like a person's.
+// A computer player for headless runs: it starts a run from the main menu (in the style and
+// ship asked for, if any), fires at what crosses the ship's column (charging for tough
+// targets), raises the shield against bullets about to arrive, buys what the run needs in the
+// shop, takes the rune worth most to its style, and logs the run's progress. It presses the
+// arrow keys and taps the panels' buttons through its hands (BotHands), so it exercises the
+// same rules a person does and its runs can be recorded and replayed like a person's.
 class BotPlayer : public engine::Component {
  public:
   // How far ahead (seconds) of reaching the shield an incoming enemy bullet makes the bot raise
@@ -35,7 +41,7 @@ class BotPlayer : public engine::Component {
 
   // Puts a bot into the active scene that survives scene switches, so it plays from the
   // splash screen on.
-  static BotPlayer* Attach();
+  static BotPlayer* Attach(const BotStrategy::Choice& choice = {});
 
   BotPlayer();
   ~BotPlayer() override;
@@ -48,9 +54,19 @@ class BotPlayer : public engine::Component {
 
   // Presses what a person presses on the panel that is up: Play, the style on show, the rune
   // on show, the shop's close button, the game over's close and play-again buttons.
-  void AnswerPanels();
-  // Taps a panel's button, logging `what` (nothing when empty) once the tap is on its way.
-  void Click(engine::GameObject* button, const char* what);
+  // Returns whether it acted; paging through a carousel takes a few quicker presses.
+  bool AnswerPanels();
+  bool ChooseShip(UILogic& ui);
+  bool ChooseStyle(UILogic& ui);
+  bool Shop(UILogic& ui, MatchData& match);
+  bool ChooseRune(UILogic& ui, MatchData& match);
+  // Taps a panel's button, logging `what` (nothing when empty) once the tap is on its way;
+  // false when the button cannot be tapped now.
+  bool Click(engine::GameObject* button, const std::string& what);
+  // Turns a panel's pages one tap towards page `to`.
+  bool Turn(engine::GameObject* previous, engine::GameObject* next, int from, int to);
+  // One line when the game-over panel comes up: where the run ended, its time and its coins.
+  void ReportRunEnd(const MatchData& match);
   void PlayMainStage(MainStage& stage);
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
@@ -61,7 +77,6 @@ class BotPlayer : public engine::Component {
   // Follows the visits of the side stages and says how each went when it is left.
   void FollowSideVisit(StageBase* stage);
 
-  BotHands hands_;
   std::unordered_map<const EnemyBase*, glm::vec2> lastPositions_;
   Fire fire_ = Fire::None;
   int fireFrames_ = 0;
@@ -69,6 +84,15 @@ class BotPlayer : public engine::Component {
   float calmTime_ = 0.0f;
   float chargerAlert_ = 0.0f;  // counts down from a charger's glow to its beam
   float idleTime_ = 0.0f;
+  BotHands hands_;
+  float panelWait_ = 1.0f;  // the wait before the next press on a panel
+  BotStrategy::Choice choice_;
+  bool shipDone_ = false;  // the ship asked for is chosen, or cannot be
+  BotFieldWatch field_;
+  std::string lastHitBy_;
+  int coinsSpent_ = 0;  // in the shop, this run
+  bool runReported_ = false;
+  EnemyBase* boss_ = nullptr;  // the boss seen on the field last frame
   // One play per side stage kind, made at its first visit.
   std::array<std::unique_ptr<SideStagePlay>, 4> sidePlays_;
   float lessonTime_ = 0.0f;  // how long a side-stage lesson has been up

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/TextLanguage.h"
+#include "game/config/TextLanguage.h"
 #include "game/flow/TutorialData.h"
 
 namespace engine {

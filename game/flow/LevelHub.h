@@ -11,6 +11,10 @@
 #include "game/config/ConfigUI.h"
 #include "game/flow/GameEvents.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace game {
 
 class AudioLogic;
@@ -50,8 +54,16 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   // Gameplay raises these; the UI listens.
   GameEvents events;
 
+  // Makes the texts read their language from this scene's text logic.
+  LevelHub();
+
   // The play scene's hub; throws std::logic_error where the scene has none.
   static LevelHub* Instance();
+
+  // The load check of every scene the programs load: a scene holding any of the game's
+  // components holds a hub, so a scene built without one stops at its load, not at the first
+  // component that asks. Empty when the scene is sound.
+  static std::string SceneProblem(const engine::Scene& scene);
 
   // Derived, read only, safe at any time. Paused is the state manager's (false while there is
   // none); the records are the level logic's (none before they exist); the speed factor is the

@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "base/core/StateManager.h"
-#include "base/effects/BaseCounterLabelUI.h"
-#include "base/extensions/BaseExtensionsUtilities.h"
 #include "base/utilities/BaseUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -27,15 +25,11 @@
 #include "game/side/mirror/MirrorShip.h"
 #include "game/side/mirror/MirrorStage.h"
 #include "game/stages/ShipBase.h"
-#include "game/ui/DamageAlert.h"
-#include "game/ui/HUDPanel.h"
-#include "game/ui/UILogic.h"
 
 namespace game {
 
 using engine::Input;
 using engine::Key;
-using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
@@ -91,8 +85,7 @@ void LevelLogic::Start() {
        {static_cast<StageBase*>(mainStage), static_cast<StageBase*>(dodgeStage),
         static_cast<StageBase*>(mirrorStage), static_cast<StageBase*>(circleStage)})
     base::BaseUtility::SetActive(BackgroundOf(stage), false);
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->Init();
+  LevelHub::Instance()->events.sceneStarting.Raise();
   gameInitialized = false;
   StartRoutine(StartUp());
 }
@@ -119,17 +112,16 @@ engine::Routine LevelLogic::StartUp() {
   co_await engine::Wait(0.1f);
   Init(false, !globalData->tutorialData.stageMainBarsCompleted);
   gameInitialized = true;
-  if (hub->uiLogic) Extensions::TransitionOut(hub->uiLogic->fadePanel, false);
+  hub->events.sceneReady.Raise();
   co_await engine::Wait(2.0f);
+  hub->events.startedUp.Raise();
 }
 
 void LevelLogic::BeginRun() {
-  LevelHub* hub = LevelHub::Instance();
   InitMatchData();
   currentStage = nullptr;
   ResetStages();
-  if (hub->uiLogic && hub->uiLogic->hudPanel && hub->uiLogic->hudPanel->damageAlert)
-    hub->uiLogic->hudPanel->damageAlert->ResetDamage();
+  LevelHub::Instance()->events.runBegun.Raise();
   randomizer.emplace(3);
 }
 
@@ -144,37 +136,37 @@ void LevelLogic::Init(bool restart, bool firstGame) {
 
   SwitchStage(StageType::MAIN);
 
-  UILogic* ui = hub->uiLogic;
+  GameEvents& events = hub->events;
   if (pickInitialLanguage) {
-    if (ui) ui->ShowLanguagePanel();
+    events.languageChoiceDue.Raise();
   } else if (firstGame) {
     matchData->match_style = StyleType::STANDARD;
     matchData->isTutorial = true;
     // A first game runs every tutorial step, whatever the saved record says.
     matchData->tutorialData = std::make_shared<TutorialData>();
-    if (ui) ui->ShowLevel();
+    events.runShown.Raise();
     if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
   } else if (!restart) {
-    if (ui) ui->ShowMainMenuPanel();
+    events.mainMenuDue.Raise();
   } else {
     if (old) {
       matchData->match_style = old->match_style;
       matchData->tutorialData = old->tutorialData;
     }
-    if (ui) ui->ShowLevel();
+    events.runShown.Raise();
     if (currentStage && currentStage->stageData) currentStage->stageData->stageStarted = true;
   }
   base::StateManager::Instance()->Pause(false);
 }
 
-void LevelLogic::StartRunAt(int level, StageType stageType) {
+void LevelLogic::StartRunAt(int level, int subLevel, StageType stageType) {
   BeginRun();
   matchData->match_style = StyleType::STANDARD;
   matchData->match_level = level;
+  matchData->match_subLevel = subLevel;
   // A run that got this far has played the first level.
   if (level > 0 && matchData->tutorialData) matchData->tutorialData->firstLevelCompleted = true;
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowLevel();
+  LevelHub::Instance()->events.runShown.Raise();
   SwitchStage(stageType);
   // The main stage waits for a panel to start it; there is none on this way in. Side stages
   // start themselves.
@@ -194,14 +186,7 @@ void LevelLogic::InitMatchData() {
   }
   matchData = match;
   UpdateShipData();
-  HUDPanel* hud = hub->uiLogic ? hub->uiLogic->hudPanel : nullptr;
-  for (base::BaseCounterLabelUI* counter :
-       {hud ? hud->coinCounter : nullptr, hud ? hud->shopCoinCounter : nullptr}) {
-    if (!counter) continue;
-    counter->count = 0;
-    counter->showCount = 0;
-    counter->ShowCount();
-  }
+  hub->events.runRecordMade.Raise();
   match->ship_health = match->ship_maxHealth;
   match->ship_ammo = match->ship_maxAmmo;
   match->ship_shield = match->ship_maxShield;
@@ -257,8 +242,7 @@ void LevelLogic::ResetStages() {
 void LevelLogic::SwitchStage(StageType stageType) {
   currentStage = GetStage(stageType);
   if (currentStage) currentStage->InitStage();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->HideElements();
+  LevelHub::Instance()->events.stageSwitched.Raise();
 }
 
 void LevelLogic::NextMainStage() {
@@ -329,8 +313,7 @@ void LevelLogic::ReadKeyboard() {
 void LevelLogic::FixedUpdate() {
   if (!gameInitialized || IsPaused() || !currentStage || !matchData) return;
   // The HUD's bars follow the run here, and it keeps the ship's resources within their range.
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->UpdateHUD();
+  LevelHub::Instance()->events.runStepped.Raise();
   matchData->match_gameTime += engine::Time::fixedDeltaTime();
   matchData->match_invincibleTime -= engine::Time::fixedDeltaTime() * matchData->match_speedFactor;
 }
@@ -350,8 +333,7 @@ void LevelLogic::ExitGame() {
 
 engine::Routine LevelLogic::FadeOutAndQuit() {
   co_await engine::Wait(0.5f);
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) Extensions::TransitionIn(hub->uiLogic->fadePanel, false, false);
+  LevelHub::Instance()->events.sceneQuitting.Raise();
   co_await engine::Wait(0.5f);
   engine::Application::Quit();
 }
@@ -360,14 +342,13 @@ void LevelLogic::DevelopmentKeys() {
   if (!(developEnabled || engine::Application::developMode) || !gameInitialized || !currentStage)
     return;
   LevelHub* hub = LevelHub::Instance();
-  UILogic* ui = hub->uiLogic;
 
   if (Input::GetKeyUp(Key::End) && globalData) {
     engine::Preferences::DeleteAll();
     globalData->LoadGlobalData();
   }
-  if (Input::GetKeyUp(Key::Alpha1) && ui) ui->ShowGameOverPanel(true);
-  if (Input::GetKeyUp(Key::Alpha2) && ui) ui->ShowGameOverPanel(false);
+  if (Input::GetKeyUp(Key::Alpha1)) hub->events.runEnded.Raise(true);
+  if (Input::GetKeyUp(Key::Alpha2)) hub->events.runEnded.Raise(false);
   if (Input::GetKeyDown(Key::KeypadPlus) && matchData) matchData->GainCoins(100.0f);
   if (Input::GetKeyDown(Key::KeypadMinus) && matchData) matchData->GainCoins(-100.0f);
   if (Input::GetKeyDown(Key::K)) invincible = !invincible;

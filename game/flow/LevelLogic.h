@@ -54,10 +54,10 @@ class LevelLogic : public engine::Component {
   void FixedUpdate() override;
 
   void Init(bool restart, bool firstGame);
-  // A new run of the saved ship in the standard style, at the first sublevel of a level
-  // (counted from 0), straight on the given stage: no menu, rune panel or shop on the way.
-  // The run goes on from there as any other.
-  void StartRunAt(int level, StageType stageType);
+  // A new run of the saved ship in the standard style, at a level and sublevel (counted from
+  // 0), straight on the given stage: no menu, rune panel or shop on the way. The run goes on
+  // from there as any other.
+  void StartRunAt(int level, int subLevel, StageType stageType);
   void InitMatchData();
   void UpdateShipData();
   void UpdateShipSprites();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/flow/TextLanguage.h"
+#include "game/config/TextLanguage.h"
 
 namespace game {
 

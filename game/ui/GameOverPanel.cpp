@@ -21,6 +21,7 @@
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/flow/Rounding.h"
+#include "game/social/AnalyticsManager.h"
 
 namespace game {
 
@@ -167,12 +168,20 @@ engine::Routine GameOverPanel::ControlSequence() {
     co_await engine::WaitReal(kStepWait);
     BringIn(medalPanel);
     base::SoundManager::Instance()->PlaySound(&audio.victory);
+    const MatchData& match = Match();
+    AnalyticsManager::WinGame(match.match_style, match.match_level, match.match_subLevel,
+                              AnalyticsManager::Coins(match.match_coinsCollected));
     while (IsOn(medalPanel)) co_await engine::WaitReal(kPollWait);
   } else {
     base::SoundManager::Instance()->PlaySound(&audio.gameOver);
+    const MatchData& match = Match();
+    AnalyticsManager::LostGame(match.match_style, match.match_level, match.match_subLevel,
+                               AnalyticsManager::Coins(match.match_coinsCollected));
   }
 
   co_await UpdateExp();
+  UpdateAchievement();
+  UpdateLeaderBoard();
 
   const int reached = Global().GetCurrentExpLevel();
   for (int level = currentLevel + 1; level <= reached; ++level) {
@@ -275,25 +284,21 @@ int GameOverPanel::UpdateHighscore() {
   switch (Match().match_style) {
     case StyleType::STANDARD:
       saved = &global.standardHighscore;
-      saveToLeaderBoardName = "normal";
       break;
     case StyleType::LASER:
       saved = &global.laserHighscore;
-      saveToLeaderBoardName = "laser";
       break;
     case StyleType::ONEDIMENSION:
       saved = &global.oneDimensionHighscore;
-      saveToLeaderBoardName = "one_dimension";
       break;
     case StyleType::PATIENT:
       saved = &global.patientHighscore;
-      saveToLeaderBoardName = "patient";
       break;
     case StyleType::INFINITE:
       saved = &global.infiniteHighscore;
-      saveToLeaderBoardName = "infinite";
       break;
   }
+  saveToLeaderBoardName = SocialManager::BoardOf(Match().match_style);
   saveToLeaderBoardScore = obtainedScore;
   if (obtainedScore > *saved) {
     *saved = obtainedScore;
@@ -301,6 +306,27 @@ int GameOverPanel::UpdateHighscore() {
     return obtainedScore;
   }
   return *saved;
+}
+
+void GameOverPanel::UpdateAchievement() {
+  const MatchData& match = Match();
+  SocialManager* social = SocialManager::Instance();
+  if (victory)
+    if (std::optional<SocialManager::AchievementsName> done =
+            SocialManager::CompletionOf(match.match_style))
+      social->CompleteAchievement(*done);
+  if (match.match_style != StyleType::INFINITE) return;
+  // match_level counts from 0: the third and the fifth level.
+  if (match.match_level >= 2)
+    social->CompleteAchievement(SocialManager::AchievementsName::infinite_reached_3);
+  if (match.match_level >= 4)
+    social->CompleteAchievement(SocialManager::AchievementsName::infinite_reached_5);
+}
+
+void GameOverPanel::UpdateLeaderBoard() {
+  // The board keeps the level as the player reads it, from 1.
+  SocialManager::Instance()->AddToLeaderBoard(saveToLeaderBoardName, saveToLeaderBoardScore,
+                                              Match().match_level + 1);
 }
 
 void GameOverPanel::ShowUnlocked(int level) {

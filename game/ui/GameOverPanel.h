@@ -4,8 +4,9 @@
 
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
+#include "game/config/TextTranslation.h"
 #include "game/flow/StyleType.h"
-#include "game/flow/TextTranslation.h"
+#include "game/social/SocialManager.h"
 #include "game/ui/UIPanel.h"
 
 namespace base {
@@ -70,9 +71,8 @@ class GameOverPanel : public UIPanel {
   int unlockedShip = 0;
   int obtainedScore = 0;
   StyleType unlockedStyle = StyleType::STANDARD;
-  // The board and score this run goes to ("normal", "laser", "one_dimension", "patient",
-  // "infinite"): always the run's own score, not the style's best.
-  std::string saveToLeaderBoardName;
+  // The board and score this run goes to: always the run's own score, not the style's best.
+  SocialManager::LeaderBoardsName saveToLeaderBoardName = SocialManager::LeaderBoardsName::normal;
   int saveToLeaderBoardScore = 0;
 
   void Fields(engine::FieldVisitor& v) override;
@@ -85,6 +85,10 @@ class GameOverPanel : public UIPanel {
 
   // Stores a new best score of the run's style and returns the style's best.
   int UpdateHighscore();
+  // The run's achievements (its style's on a victory, the infinite style's levels reached) and
+  // its score on the style's board, reported once per game over.
+  void UpdateAchievement();
+  void UpdateLeaderBoard();
   // Opens the popup for what experience level `level` unlocks, if anything.
   void ShowUnlocked(int level);
   void ShowStylePanel(StyleType style);

@@ -123,6 +123,15 @@ void HUDPanel::Init() {
   Show(false);
 }
 
+void HUDPanel::ResetCoinCounters() {
+  for (base::BaseCounterLabelUI* counter : {coinCounter, shopCoinCounter}) {
+    if (!counter) continue;
+    counter->count = 0;
+    counter->showCount = 0;
+    counter->ShowCount();
+  }
+}
+
 void HUDPanel::Show(bool show) {
   engine::GameObject* elements[] = {shipHealthPanel, shipAmmoPanel,    shipShieldPanel,
                                     pauseButton,     coinCounterPanel, ObjectOf(levelText)};

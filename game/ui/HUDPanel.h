@@ -73,6 +73,8 @@ class HUDPanel : public UIPanel {
   // Every fixed step of a run; does nothing while no run record exists.
   void UpdateHUD();
   void UpdateCoins(int coins);
+  // A new run record counts its coins from nothing, on the HUD and in the shop.
+  void ResetCoinCounters();
   void UpdateHealth(float percent);
   void UpdateEnergy(float percent);
   void UpdateAmmo(float percent);

@@ -5,10 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/platform/SocialService.h"
 #include "engine/ui/Button.h"
 #include "game/config/ConfigAudio.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/social/SocialManager.h"
 #include "game/ui/UILogic.h"
 
 namespace game {
@@ -40,6 +42,8 @@ void MainMenuPanel::Fields(engine::FieldVisitor& v) {
   v("playButton", playButton);
   v("shipsButton", shipsButton);
   v("settingsButton", settingsButton);
+  v("achievementsButton", achievementsButton);
+  v("leaderboardsButton", leaderboardsButton);
   v("quitButton", quitButton);
   v("quitQuestion", quitQuestion);
   v("quitYesButton", quitYesButton);
@@ -51,6 +55,8 @@ void MainMenuPanel::Awake() {
   OnClick(playButton, [this] { Play(); });
   OnClick(shipsButton, [this] { ChangeShips(); });
   OnClick(settingsButton, [this] { ShowSettings(); });
+  OnClick(achievementsButton, [this] { ShowAchievement(); });
+  OnClick(leaderboardsButton, [this] { ShowLeaderboard(); });
   OnClick(exitIcon, [this] { QuitGame(); });
   OnClick(achievementsIcon, [this] { ShowAchievement(); });
   OnClick(leaderboardsIcon, [this] { ShowLeaderboard(); });
@@ -70,6 +76,9 @@ void MainMenuPanel::Show(bool show) {
   SwitchOff(quitQuestion);
   SetMenuInteractable(true);
   if (quitButton) quitButton->SetActive(CanQuit());
+  const bool social = SocialManager::Service().Present();
+  if (achievementsButton) achievementsButton->SetActive(social);
+  if (leaderboardsButton) leaderboardsButton->SetActive(social);
   Extensions::TransitionIn(gameObject(), false, true);
 }
 
@@ -87,9 +96,15 @@ void MainMenuPanel::ShowSettings() {
   if (UILogic* ui = Ui()) ui->ShowSettingsPanel();
 }
 
-void MainMenuPanel::ShowAchievement() { PlayButtonPress(); }
+void MainMenuPanel::ShowAchievement() {
+  PlayButtonPress();
+  SocialManager::Instance()->ShowAchievements();
+}
 
-void MainMenuPanel::ShowLeaderboard() { PlayButtonPress(); }
+void MainMenuPanel::ShowLeaderboard() {
+  PlayButtonPress();
+  SocialManager::Instance()->ShowLeaderBoards();
+}
 
 void MainMenuPanel::QuitGame() {
   PlayButtonPress();
@@ -113,7 +128,8 @@ void MainMenuPanel::AskToQuit() {
 }
 
 void MainMenuPanel::SetMenuInteractable(bool interactable) {
-  for (engine::GameObject* button : {playButton, shipsButton, settingsButton, quitButton})
+  for (engine::GameObject* button : {playButton, shipsButton, settingsButton, achievementsButton,
+                                     leaderboardsButton, quitButton})
     SetInteractable(button, interactable);
 }
 

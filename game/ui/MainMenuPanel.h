@@ -8,9 +8,10 @@ class GameObject;
 
 namespace game {
 
-// The main menu between runs: play (through the style choice), ships and settings. The quit,
-// achievements and leaderboards icons are switched off whenever the menu opens; their
-// operations stay bound to whatever controls the template gives them.
+// The main menu between runs: play (through the style choice), ships and settings, and where
+// the platform has a social service the achievements and leaderboards. The quit, achievements
+// and leaderboards icons are switched off whenever the menu opens; their operations are reached
+// through the menu's own buttons.
 class MainMenuPanel : public UIPanel {
  public:
   engine::GameObject* exitIcon = nullptr;
@@ -19,6 +20,9 @@ class MainMenuPanel : public UIPanel {
   engine::GameObject* playButton = nullptr;      // calls Play
   engine::GameObject* shipsButton = nullptr;     // calls ChangeShips
   engine::GameObject* settingsButton = nullptr;  // calls ShowSettings
+  // On only where the platform has a social service to show.
+  engine::GameObject* achievementsButton = nullptr;  // calls ShowAchievement
+  engine::GameObject* leaderboardsButton = nullptr;  // calls ShowLeaderboard
   // Where a program can close itself (the desktop): a visible quit control, and the question
   // it asks before it quits.
   engine::GameObject* quitButton = nullptr;     // calls AskToQuit

@@ -9,6 +9,8 @@
 #include "game/config/ConfigAudio.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/flow/MatchData.h"
+#include "game/social/AnalyticsManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UILogic.h"
 
@@ -21,6 +23,14 @@ namespace {
 LevelLogic* Logic() {
   LevelHub* hub = LevelHub::Instance();
   return hub->levelLogic;
+}
+
+// The run being left, as the analytics hooks take it.
+template <class Hook>
+void ReportLeaving(Hook hook) {
+  if (const MatchData* match = LevelHub::Instance()->MatchData())
+    hook(match->match_style, match->match_level, match->match_subLevel,
+         AnalyticsManager::Coins(match->match_coinsCollected));
 }
 
 }  // namespace
@@ -62,11 +72,13 @@ void PausePanel::ContinueGame() {
 
 void PausePanel::RestartGame() {
   PlayButtonPress();
+  ReportLeaving(AnalyticsManager::RestartGame);
   if (LevelLogic* logic = Logic()) logic->Init(true, false);
 }
 
 void PausePanel::QuitGame() {
   PlayButtonPress();
+  ReportLeaving(AnalyticsManager::QuitGame);
   if (LevelLogic* logic = Logic()) logic->Init(false, false);
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 #include "game/ui/UIPanel.h"
 
 namespace engine {

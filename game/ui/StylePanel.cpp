@@ -20,6 +20,7 @@
 #include "game/flow/MatchData.h"
 #include "game/flow/TutorialData.h"
 #include "game/main/MainStage.h"
+#include "game/social/AnalyticsManager.h"
 #include "game/stages/StageData.h"
 #include "game/ui/UILogic.h"
 
@@ -222,6 +223,7 @@ void StylePanel::Select() {
   if (hub->uiLogic) hub->uiLogic->ShowLevel();
   MainStage* stage = hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
   if (stage && stage->stageData) stage->stageData->stageStarted = true;
+  AnalyticsManager::StartGame(match->match_style);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
+#include "game/config/TextTranslation.h"
 #include "game/flow/StyleType.h"
-#include "game/flow/TextTranslation.h"
 #include "game/ui/UIPanel.h"
 
 namespace engine {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/extensions/BaseExtensionsUtilities.h"
 #include "base/utilities/BaseUtility.h"
+#include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/SocialService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -13,10 +16,13 @@
 #include "game/config/ConfigUI.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
+#include "game/social/SocialManager.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/DamageAlert.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
 #include "game/ui/LanguagePanel.h"
+#include "game/ui/LeaderboardsPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/RunePanel.h"
@@ -53,6 +59,8 @@ void UILogic::Fields(engine::FieldVisitor& v) {
   v("settingsPanel", settingsPanel);
   v("languagePanel", languagePanel);
   v("tutorialPanel", tutorialPanel);
+  v("achievementsPanel", achievementsPanel);
+  v("leaderboardsPanel", leaderboardsPanel);
   v("fadePanel", fadePanel);
   v("blackPanel", blackPanel);
   v("wrapperRect", wrapperRect);
@@ -123,10 +131,61 @@ void UILogic::Awake() {
       events.shopOffered, [this] { ShowShopPanel(); }, stopListening_);
   Listen(
       events.runEnded, [this](bool victory) { ShowGameOverPanel(victory); }, stopListening_);
+  // Where a platform service signs the player in, it asks once the game is up.
+  Listen(
+      events.startedUp, [] { SocialManager::Instance()->Authenticate(); }, stopListening_);
+
+  SocialManager::Service().SetScreenDrawer([this](engine::SocialService::Screen screen) {
+    if (screen == engine::SocialService::Screen::Achievements)
+      ShowAchievementsPanel();
+    else
+      ShowLeaderboardsPanel();
+  });
+  Listen(
+      events.sceneStarting, [this] { Init(); }, stopListening_);
+  Listen(
+      events.sceneReady, [this] { base::BaseExtensionsUtilities::TransitionOut(fadePanel, false); },
+      stopListening_);
+  Listen(
+      events.sceneQuitting,
+      [this] { base::BaseExtensionsUtilities::TransitionIn(fadePanel, false, false); },
+      stopListening_);
+  Listen(
+      events.runRecordMade,
+      [this] {
+        if (hudPanel) hudPanel->ResetCoinCounters();
+      },
+      stopListening_);
+  Listen(
+      events.runBegun,
+      [this] {
+        if (hudPanel && hudPanel->damageAlert) hudPanel->damageAlert->ResetDamage();
+      },
+      stopListening_);
+  Listen(
+      events.runShown, [this] { ShowLevel(); }, stopListening_);
+  Listen(
+      events.languageChoiceDue, [this] { ShowLanguagePanel(); }, stopListening_);
+  Listen(
+      events.mainMenuDue, [this] { ShowMainMenuPanel(); }, stopListening_);
+  Listen(
+      events.stageSwitched,
+      [this] {
+        if (hudPanel) hudPanel->HideElements();
+      },
+      stopListening_);
+  Listen(
+      events.runStepped,
+      [this] {
+        if (hudPanel) hudPanel->UpdateHUD();
+      },
+      stopListening_);
 }
 
 // The hub may have gone first when the whole scene closes; its events went with it.
 void UILogic::OnDestroy() {
+  // The service outlives the scene; its screens must not call into a UI that is gone.
+  if (engine::Engine::HasCurrent()) SocialManager::Service().SetScreenDrawer(nullptr);
   if (LevelHub::TryInstance())
     for (auto& stop : stopListening_) stop();
   stopListening_.clear();
@@ -146,6 +205,8 @@ void UILogic::Init() {
   SwitchOff(settingsPanel);
   SwitchOff(languagePanel);
   SwitchOff(tutorialPanel);
+  SwitchOff(achievementsPanel);
+  SwitchOff(leaderboardsPanel);
 }
 
 void UILogic::InitWrapperSize() {
@@ -235,6 +296,8 @@ void UILogic::Back() {
     stylePanel->GoBack();
   } else if (shown(shipPanel)) {
     shipPanel->GoBack();
+  } else if (shown(achievementsPanel) || shown(leaderboardsPanel)) {
+    ShowMainMenuPanel();
   } else if (shown(settingsPanel)) {
     settingsPanel->ShowMainMenu();
   } else if (shown(languagePanel)) {
@@ -258,6 +321,8 @@ void UILogic::ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory) {
   if (stylePanel) stylePanel->Show(shown == stylePanel);
   if (settingsPanel) settingsPanel->Show(shown == settingsPanel);
   if (languagePanel) languagePanel->Show(shown == languagePanel);
+  if (achievementsPanel) achievementsPanel->Show(shown == achievementsPanel);
+  if (leaderboardsPanel) leaderboardsPanel->Show(shown == leaderboardsPanel);
   if (hideTutorial && tutorialPanel)
     tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());
 }
@@ -277,6 +342,8 @@ void UILogic::ShowShopPanel() { ShowOnly(shopPanel, true, false); }
 void UILogic::ShowStylePanel() { ShowOnly(stylePanel, true, false); }
 void UILogic::ShowSettingsPanel() { ShowOnly(settingsPanel, true, false); }
 void UILogic::ShowLanguagePanel() { ShowOnly(languagePanel, true, false); }
+void UILogic::ShowAchievementsPanel() { ShowOnly(achievementsPanel, true, false); }
+void UILogic::ShowLeaderboardsPanel() { ShowOnly(leaderboardsPanel, true, false); }
 
 void UILogic::HideTutorialPanel() {
   if (tutorialPanel) tutorialPanel->Show(false, tutorialPanel->GetStageDodgePanel());

@@ -16,8 +16,10 @@ class RectTransform;
 
 namespace game {
 
+class AchievementsPanel;
 class GameOverPanel;
 class HUDPanel;
+class LeaderboardsPanel;
 class LanguagePanel;
 class MainMenuPanel;
 class PausePanel;
@@ -49,6 +51,9 @@ class UILogic : public engine::Component {
   SettingsPanel* settingsPanel = nullptr;
   LanguagePanel* languagePanel = nullptr;
   TutorialPanel* tutorialPanel = nullptr;
+  // The on-device social service's two screens.
+  AchievementsPanel* achievementsPanel = nullptr;
+  LeaderboardsPanel* leaderboardsPanel = nullptr;
   engine::GameObject* fadePanel = nullptr;
   engine::GameObject* blackPanel = nullptr;
   engine::RectTransform* wrapperRect = nullptr;
@@ -58,7 +63,8 @@ class UILogic : public engine::Component {
   engine::GameObject* circleTransition = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;
-  // The covers that hide the scene while it starts; listens to the gameplay events.
+  // The covers that hide the scene while it starts; listens to the gameplay events; draws the
+  // social service's screens where it has none of its own.
   void Awake() override;
   void OnDestroy() override;
   // Fits again whenever the screen or its safe area changes; Escape goes back (Back) and
@@ -78,6 +84,8 @@ class UILogic : public engine::Component {
   void ShowStylePanel();
   void ShowSettingsPanel();
   void ShowLanguagePanel();
+  void ShowAchievementsPanel();
+  void ShowLeaderboardsPanel();
   void HideTutorialPanel();
   // What Escape does: pauses a run, continues from the pause menu, goes back from a panel, and
   // on the main menu asks whether to quit (or takes the question back).
@@ -88,7 +96,7 @@ class UILogic : public engine::Component {
   bool IsOutsideSafeArea(glm::vec3 pos) const;
 
  private:
-  // Shows `shown` (null: none) and hides the other ten in the fixed order, then the tutorial
+  // Shows `shown` (null: none) and hides the others in the fixed order, then the tutorial
   // panel when hideTutorial.
   void ShowOnly(const UIPanel* shown, bool hideTutorial, bool victory);
   void FitWrapper(const ConfigUI& ui);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,46 @@ TEST_F(SceneFlowTest, ALongerLeaveDelaysTheHandOver) {
   const double at = RunUntilLevel();
   EXPECT_GE(at, 2.0 + 3.5 - 1e-6);
   EXPECT_LE(at, 2.0 + 3.5 + 4.0 / 30.0);
+}
+
+// After its first second the splash gives way to a tap, a click or a key (but not F11, the
+// window's own): the title leaves at once, without its wait, and the play scene follows as soon
+// as the title is gone, whether the skip comes before the leave began or during it.
+TEST_F(SceneFlowTest, ATapOrKeyAfterTheFirstSecondSkipsTheSplash) {
+  using Press = std::function<void(engine::InputState&)>;
+  const Press tap = [](engine::InputState& in) {
+    in.TouchEvent(1, engine::TouchPhase::Began, {5, 5});
+  };
+  const Press click = [](engine::InputState& in) { in.MouseButtonEvent(0, true); };
+  const Press key = [](engine::InputState& in) { in.KeyEvent(engine::Key::Space, true); };
+  const Press otherKey = [](engine::InputState& in) { in.KeyEvent(engine::Key::Return, true); };
+  const Press fullscreen = [](engine::InputState& in) { in.KeyEvent(engine::Key::F11, true); };
+  struct Case {
+    const char* what;
+    int frame;  // the press comes before this frame
+    Press press;
+    double earliest, latest;  // when the play scene comes up
+  };
+  // The title leaves in 1 s after a 0.5 s wait, from 2 s on. Keys stay held from case to case.
+  const Case cases[] = {
+      {"a tap before the leave", 36, tap, 1.2 + 1.0, 1.2 + 1.0 + 3.0 / 30},
+      {"a click before the leave", 36, click, 1.2 + 1.0, 1.2 + 1.0 + 3.0 / 30},
+      {"a key while the title waits to leave", 66, key, 2.2 + 1.0, 2.2 + 1.0 + 3.0 / 30},
+      {"a key while the title leaves", 81, otherKey, 2.7 + 0.8, 2.7 + 0.8 + 3.0 / 30},
+      {"a tap in the first second", 24, tap, 4.5, 4.5 + 3.0 / 30},
+      {"F11", 36, fullscreen, 4.5, 4.5 + 3.0 / 30},
+  };
+  for (const Case& c : cases) {
+    engine::Time::SetTimeScale(1.0f);
+    RegisterSplash(0.5f, 1.0f);
+    engine.scenes().LoadSceneImmediate("Splash");
+    const double start = engine::Time::time();
+    Step(c.frame - 1);
+    platform.Queue(c.press);
+    const double at = RunUntilLevel() - start;
+    EXPECT_GE(at, c.earliest - 1e-6) << c.what;
+    EXPECT_LE(at, c.latest) << c.what;
+  }
 }
 
 TEST_F(SceneFlowTest, PauseHoldsAScaledLoadAndTheCallbackRunsBeforeTheLeave) {

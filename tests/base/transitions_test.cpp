@@ -190,6 +190,35 @@ TEST_F(TransitionTest, WaitsHoldTheStartPoseAndSkippingThemStillReportsTheirTime
   EXPECT_FALSE(g->activeSelf());
 }
 
+// Leaving in a hurry: a leave still in its wait moves at once, an object not yet shown by its
+// enter goes off without first popping into its normal pose, and the seconds left come back.
+TEST_F(TransitionTest, LeavingNowSkipsWhatIsLeftOfTheWait) {
+  BaseTransition2D* t = Sprite();
+  engine::GameObject* g = t->gameObject();
+  t->transitionOutType = Out2D::up;
+  t->transitionOutWait = 2.0f;
+  t->transitionOutTime = 1.0f;
+  g->SetActive(true);
+  BaseExtensionsUtilities::TransitionOut(g, false);
+  Seconds(0.5f);
+  EXPECT_NEAR(t->LeaveNow(), 1.0f, kEps);
+  Seconds(0.5f);
+  EXPECT_NEAR(PoseOf(g).pos.y, P.y + 5.0f, kEps) << "half way up half a second later";
+  EXPECT_NEAR(t->LeaveNow(), 0.5f, kEps) << "a moving leave goes on as it was";
+  Seconds(0.6f);
+  EXPECT_FALSE(g->activeSelf());
+
+  // Not yet shown: its enter still waits.
+  t->transitionInType = In2D::up;
+  t->transitionInWait = 1.0f;
+  BaseExtensionsUtilities::TransitionIn(g, false, true);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(t->LeaveNow(), 0.0f);
+  EXPECT_FALSE(g->activeSelf());
+  EXPECT_NEAR(PoseOf(g).pos.y, P.y, kEps) << "back in its normal pose for the next time";
+  EXPECT_FLOAT_EQ(t->LeaveNow(), 0.0f) << "nothing to leave when off";
+}
+
 TEST_F(TransitionTest, InstantTransitionsAndIgnoredStarts) {
   BaseTransition2D* t = Sprite();
   t->transitionInTime = 0.0f;

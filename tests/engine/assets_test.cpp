@@ -19,6 +19,7 @@
 #include "engine/assets/Utf8.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataError.h"
+#include "engine/data/DataPaths.h"
 #include "engine/render/Texture.h"
 
 using engine::Assets;
@@ -346,6 +347,84 @@ TEST_F(TextTest, JapaneseAndChineseBreakBetweenCharactersButNotBeforeClosingPunc
             (std::vector<std::u32string>{U"你好", U"世界", U"你好"}));
 }
 
+// Where texts wrap, the lines are balanced, so the last one never holds a lone word; Japanese
+// and Chinese break between characters but never before closing punctuation or small kana,
+// nor after an opening bracket; a text that marks its break points (U+200B) breaks only there,
+// keeping Japanese words whole; Korean breaks at its spaces. Each box is the width of a piece
+// of the text, the line a plain greedy fill would take first, so every case starts from the
+// fault: greedy filling would leave "shot", "you rest.", "aufzuladen", "开" or "チャージ" alone
+// or split a word.
+TEST_F(TextTest, WrappedTextsBalanceTheirLinesAndKeepEachScriptsRules) {
+  struct Case {
+    const char* text;
+    const char* box;  // the box is as wide as this
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Hold the right button to charge a shot",
+       "Hold the right button to charge a",
+       {"Hold the right button", "to charge a shot"}},
+      {"Shots cost ammo and the shield drains. Both refill when you rest.",
+       "Shots cost ammo and the shield drains. Both refill when you",
+       {"Shots cost ammo and the shield", "drains. Both refill when you rest."}},
+      {"Halte die rechte Taste gedrückt, um einen Schuss aufzuladen",
+       "Halte die rechte Taste gedrückt, um einen Schuss",
+       {"Halte die rechte Taste gedrückt,", "um einen Schuss aufzuladen"}},
+      {"按住右键直到蓄满，然后松开", "按住右键直到蓄", {"按住右键直到蓄", "满，然后松开"}},
+      {"撃つと弾薬が減り、シールドも消耗する。",
+       "撃つと弾薬が減り、シ",
+       {"撃つと弾薬が減り、", "シールドも消耗する。"}},
+      // "ッ" may not start a line, and balancing keeps the three lines even.
+      {"指を離すとショットが飛び出す", "指を離すとショ", {"指を離すと", "ショットが", "飛び出す"}},
+      // "「" may not end a line, "」" and "！" may not start one.
+      {"新モード「エンドレス」を解放！",
+       "新モード「",
+       {"新モード", "「エンド", "レス」を", "解放！"}},
+      {"右ボタンを\u200B長押しして\u200Bショットを\u200Bチャージ",
+       "右ボタンを長押ししてショ",
+       {"右ボタンを長押しして", "ショットをチャージ"}},
+      {"오른쪽 버튼을 길게 눌러 샷을 충전하세요",
+       "오른쪽 버튼을 길게 눌러 샷을 충",
+       {"오른쪽 버튼을 길게", "눌러 샷을 충전하세요"}},
+  };
+  // The drawn characters of each line, in UTF-8 (spaces are not drawn).
+  auto drawnLines = [](const TextLayoutResult& r) {
+    std::vector<std::string> out;
+    for (const std::u32string& line : Lines(r)) {
+      std::string s;
+      for (char32_t c : line) {
+        if (c < 0x80) {
+          s += static_cast<char>(c);
+        } else if (c < 0x800) {
+          s += static_cast<char>(0xC0 | (c >> 6));
+          s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+          s += static_cast<char>(0xE0 | (c >> 12));
+          s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+      }
+      out.push_back(s);
+    }
+    return out;
+  };
+  auto withoutSpaces = [](std::vector<std::string> lines) {
+    for (std::string& l : lines) l.erase(std::remove(l.begin(), l.end(), ' '), l.end());
+    return lines;
+  };
+  for (const Case& c : cases) {
+    const float box = Width(c.box) + 0.5f;
+    const TextLayoutResult r = Layout(c.text, 40, {box, 800});
+    EXPECT_EQ(drawnLines(r), withoutSpaces(c.lines)) << c.text;
+    EXPECT_LE(r.extent.x, box) << c.text;
+  }
+  // A paragraph of its own is balanced on its own; a text that fits is left on one line.
+  const TextLayoutResult two = Layout("Ammo\nHold the right button to charge a shot", 40,
+                                      {Width("Hold the right button to charge a") + 0.5f, 800});
+  EXPECT_EQ(drawnLines(two), withoutSpaces({"Ammo", "Hold the right button", "to charge a shot"}));
+  EXPECT_EQ(Layout("Shield", 40, {Width("Shield") + 0.5f, 800}).lineCount, 1);
+}
+
 TEST_F(TextTest, NewlinesAlwaysBreakAndEmptyLinesCount) {
   const TextLayoutResult r = Layout("a\nb\n\nc\n", 40, {1000, 400}, TextAnchor::UpperLeft, false);
   EXPECT_EQ(r.lineCount, 5);
@@ -532,5 +611,38 @@ TEST(BuiltAssetsTest, EverySvgBecomesASpriteAndTheSubsetFontsCoverTheAlwaysRange
   TextLayoutResult r;
   LayoutText("Score: 120", TextLayoutSettings{}, r);
   EXPECT_EQ(r.glyphs.size(), 9u);
+}
+
+// The fonts are subset to the characters of the data's texts: every character a text under
+// data/ holds, in any of the six languages, is drawn from a font, never as the replacement box.
+// A text that needs a glyph neither source font has fails here, naming the file.
+TEST(BuiltAssetsTest, EveryCharacterOfTheDataHasAGlyph) {
+  Assets assets;
+  assets.Load(VELMARIC_ASSETS_DIR);
+  ASSERT_NE(assets.fonts(), nullptr);
+  std::function<void(const nlohmann::json&, std::vector<uint32_t>&)> collect =
+      [&](const nlohmann::json& node, std::vector<uint32_t>& out) {
+        if (node.is_string()) engine::DecodeUtf8(node.get_ref<const std::string&>(), out);
+        if (node.is_structured())
+          for (const auto& item : node) collect(item, out);
+      };
+  int files = 0, cjk = 0;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(VELMARIC_SOURCE_ROOT) / "data")) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    std::vector<uint32_t> codepoints;
+    collect(engine::ReadJsonFile(entry.path().string()), codepoints);
+    std::sort(codepoints.begin(), codepoints.end());
+    codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+    for (uint32_t c : codepoints) {
+      if (c < 0x20 || (c >= 0x7F && c < 0xA0) || engine::IsLayoutControl(c)) continue;
+      const int font = assets.fonts()->FontFor(c);
+      EXPECT_GE(font, 0) << entry.path() << ": no glyph for U+" << std::hex << c;
+      if (font > 0) ++cjk;
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_GT(cjk, 0) << "the Japanese and Chinese texts come from the second font";
 }
 #endif

@@ -184,10 +184,10 @@ TEST(Synth, LayersMixAndStartWhenTold) {
       {"wave": "sine", "frequency": 1200, "start": 0.2, "attack": 0, "decay": 0, "sustain": 1, "sustainTime": 0.1, "release": 0.05, "gain": 1}]})");
   EXPECT_EQ(clip.channels(), 1);
   EXPECT_NEAR(clip.length(), 0.35, 1e-3);
-  EXPECT_NEAR(Frequency(clip.data(), 0.0, 0.1), 300.0, 15.0);
-  EXPECT_EQ(Peak(clip.data(), 0.1005, 0.1995), 0.0f);
-  EXPECT_NEAR(Frequency(clip.data(), 0.2, 0.3), 1200.0, 15.0);
-  EXPECT_NEAR(Peak(clip.data(), 0.0, 0.35), 0.5f, 0.01f) << "the recipe's gain";
+  EXPECT_NEAR(Frequency(clip.Floats(), 0.0, 0.1), 300.0, 15.0);
+  EXPECT_EQ(Peak(clip.Floats(), 0.1005, 0.1995), 0.0f);
+  EXPECT_NEAR(Frequency(clip.Floats(), 0.2, 0.3), 1200.0, 15.0);
+  EXPECT_NEAR(Peak(clip.Floats(), 0.0, 0.35), 0.5f, 0.01f) << "the recipe's gain";
 }
 
 TEST(Synth, LoopingEffectsMeetThemselvesAtTheSeam) {
@@ -201,7 +201,7 @@ TEST(Synth, LoopingEffectsMeetThemselvesAtTheSeam) {
         std::string(R"({"type": "effect", "loop": true, "length": 0.1, "layers": [{)") + extra +
         R"(, "frequency": 441, "attack": 0, "decay": 0, "sustain": 1, "sustainTime": 0.1, "release": 0}]})");
     EXPECT_EQ(clip.samples(), 4800);
-    EXPECT_LT(SeamKink(clip.data(), 1), 1.0);
+    EXPECT_LT(SeamKink(clip.Floats(), 1), 1.0);
   }
 }
 
@@ -224,36 +224,64 @@ TEST(Synth, MusicPlacesNotesOnTheirSteps) {
       Make(Song(kClick, "x . . . x . . .", R"({"instrument": "click", "sequence": ["p"]})"));
   EXPECT_EQ(clip.channels(), 2);
   EXPECT_EQ(clip.samples(), 48000);
-  EXPECT_GT(Rms(clip.data(), 0.0, 0.01, 2), 0.05);
-  EXPECT_EQ(Rms(clip.data(), 0.02, 0.49, 2), 0.0);
-  EXPECT_GT(Rms(clip.data(), 0.5, 0.51, 2), 0.05);
+  EXPECT_GT(Rms(clip.Floats(), 0.0, 0.01, 2), 0.05);
+  EXPECT_EQ(Rms(clip.Floats(), 0.02, 0.49, 2), 0.0);
+  EXPECT_GT(Rms(clip.Floats(), 0.5, 0.51, 2), 0.05);
 
   // A four-step sequence in an eight-step song plays twice.
   const AudioClip twice =
       Make(Song(kClick, "x . . .", R"({"instrument": "click", "sequence": ["p"]})"));
-  EXPECT_GT(Rms(twice.data(), 0.5, 0.51, 2), 0.05);
+  EXPECT_GT(Rms(twice.Floats(), 0.5, 0.51, 2), 0.05);
 }
 
 TEST(Synth, NotesTakeTheirPitchLengthAndPan) {
   const AudioClip clip = Make(Song(kTone, "A4 - - . . . . .",
                                    R"({"instrument": "tone", "pan": -1, "sequence": ["p+12"]})",
                                    R"("loop": false, )"));
-  EXPECT_NEAR(Frequency(clip.data(), 0.05, 0.35, 2, 0), 880.0, 10.0) << "an octave up";
-  EXPECT_GT(Rms(clip.data(), 0.3, 0.37, 2, 0), 0.2) << "held over three steps";
-  EXPECT_LT(Rms(clip.data(), 0.58, 0.6, 2, 0), 0.01) << "then released";
-  EXPECT_EQ(Rms(clip.data(), 0.0, 0.4, 2, 1), 0.0) << "panned hard left";
+  EXPECT_NEAR(Frequency(clip.Floats(), 0.05, 0.35, 2, 0), 880.0, 10.0) << "an octave up";
+  EXPECT_GT(Rms(clip.Floats(), 0.3, 0.37, 2, 0), 0.2) << "held over three steps";
+  EXPECT_LT(Rms(clip.Floats(), 0.58, 0.6, 2, 0), 0.01) << "then released";
+  EXPECT_EQ(Rms(clip.Floats(), 0.0, 0.4, 2, 1), 0.0) << "panned hard left";
 }
 
 TEST(Synth, ALoopingSongLaysItsLastReleasesOverItsStart) {
   const std::string track = R"({"instrument": "tone", "sequence": ["p"]})";
   const AudioClip looped = Make(Song(kTone, ". . . . . . . A4", track));
   EXPECT_EQ(looped.samples(), 48000);
-  EXPECT_GT(Rms(looped.data(), 0.0, 0.05, 2), 0.05) << "the last note rings on at the start";
-  EXPECT_LT(SeamKink(looped.data(), 2), 1.0);
+  EXPECT_GT(Rms(looped.Floats(), 0.0, 0.05, 2), 0.05) << "the last note rings on at the start";
+  EXPECT_LT(SeamKink(looped.Floats(), 2), 1.0);
 
   const AudioClip once = Make(Song(kTone, ". . . . . . . A4", track, R"("loop": false, )"));
-  EXPECT_EQ(Rms(once.data(), 0.0, 0.05, 2), 0.0);
+  EXPECT_EQ(Rms(once.Floats(), 0.0, 0.05, 2), 0.0);
   EXPECT_NEAR(once.length(), 1.0 + 0.2, 0.01) << "a jingle lasts until its release ends";
+}
+
+TEST(Synth, SongsAreKeptAs16BitWithinHalfAStepOfTheFloatRender) {
+  const std::string recipe =
+      Song(kTone, "A4 - . C5 - - . E5", R"({"instrument": "tone", "pan": 0.3, "sequence": ["p"]})");
+  nlohmann::json fields = engine::ParseJsonText(recipe, "test");
+  fields.erase("type");
+  engine::SynthMusic music;
+  engine::FromJsonValue(fields, music, "test");
+  const std::vector<float> exact = music.Render("t", "test").data();
+  const AudioClip kept = Make(recipe);
+  ASSERT_TRUE(kept.is16Bit());
+  EXPECT_EQ(kept.bytes(), exact.size() * sizeof(int16_t));
+  const std::vector<float> heard = kept.Floats();
+  ASSERT_EQ(heard.size(), exact.size());
+  float peak = 0.0f, worst = 0.0f;
+  for (size_t i = 0; i < exact.size(); ++i) {
+    peak = std::max(peak, std::fabs(exact[i]));
+    worst = std::max(worst, std::fabs(heard[i] - exact[i]));
+    if (exact[i] == 0.0f) {
+      ASSERT_EQ(heard[i], 0.0f) << "silence stays silent at " << i;
+    }
+  }
+  EXPECT_GT(peak, 0.2f);
+  EXPECT_NEAR(kept.scale16(), peak / 32767.0f, 1e-9f) << "the loudest sample sets the step";
+  // Half a step, and the float rounding of turning steps back into samples.
+  EXPECT_LE(worst, kept.scale16() * 0.5f + peak * 1e-6f)
+      << "within half a step of the float render";
 }
 
 TEST(Synth, NoteNames) {
@@ -388,7 +416,7 @@ TEST(SoundRecipes, EverySoundOfTheGameIsMadeCleanly) {
     const bool loops = recipe.value("loop", music);
     const AudioClip* clip = engine::SoundLibrary::Find(name);
     ASSERT_NE(clip, nullptr);
-    const std::vector<float>& d = clip->data();
+    const std::vector<float> d = clip->Floats();
     const size_t channels = static_cast<size_t>(clip->channels());
     float peak = 0;
     for (float s : d) peak = std::max(peak, std::fabs(s));

@@ -60,6 +60,11 @@ class MixerTest : public EngineFixture {
 TEST_F(MixerTest, AClipMixesAtItsVolumeTimesTheListener) {
   const AudioClip mono = Constant(1, 0.4f, 0.0f, 4800);
   const AudioClip stereo = Constant(2, 0.2f, -0.3f, 4800);
+  // 16-bit samples mix through their clip's scale: 0.2 and -0.3 as 2000 and -3000 steps.
+  const AudioClip stereo16("constant16", 2, std::vector<int16_t>(9600, 0), 1e-4f);
+  std::vector<int16_t> values;
+  for (int i = 0; i < 4800; ++i) values.insert(values.end(), {2000, -3000});
+  const AudioClip steps("steps", 2, std::move(values), 1e-4f);
   struct Case {
     const AudioClip* clip;
     float volume;
@@ -67,9 +72,10 @@ TEST_F(MixerTest, AClipMixesAtItsVolumeTimesTheListener) {
     float left, right;
   } cases[] = {
       {&mono, 1.0f, 1.0f, 0.4f, 0.4f},  // mono goes to both sides at full level
-      {&mono, 0.5f, 1.0f, 0.2f, 0.2f}, {&stereo, 0.5f, 0.5f, 0.05f, -0.075f},
+      {&mono, 0.5f, 1.0f, 0.2f, 0.2f},      {&stereo, 0.5f, 0.5f, 0.05f, -0.075f},
       {&mono, 1.5f, 1.0f, 0.4f, 0.4f},  // a source is at most at full volume
       {&mono, 1.0f, 0.0f, 0.0f, 0.0f},  // the listener silences everything
+      {&steps, 0.5f, 0.5f, 0.05f, -0.075f}, {&stereo16, 1.0f, 1.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "volume " << c.volume << " listener " << c.listener);

@@ -11,7 +11,7 @@
 #include "GameFixture.h"
 #include "engine/data/DataError.h"
 #include "game/config/ConfigLevel.h"
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 
 namespace {
 

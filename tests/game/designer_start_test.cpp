@@ -18,9 +18,10 @@ struct ParseCase {
   bool ok;
   int level;
   StageType stage;
+  int subLevel = 1;
 };
 
-TEST(DesignerStartParse, TakesALevelFromOneAndALowerCaseStageName) {
+TEST(DesignerStartParse, TakesALevelAndSublevelFromOneAndALowerCaseStageName) {
   const ParseCase cases[] = {
       {"2:dodge", true, 2, StageType::DODGE},
       {"1:main", true, 1, StageType::MAIN},
@@ -36,6 +37,12 @@ TEST(DesignerStartParse, TakesALevelFromOneAndALowerCaseStageName) {
       {"2:dodge:x", false, 0, {}},
       {"", false, 0, {}},
       {"1x:main", false, 0, {}},
+      {"5-4:main", true, 5, StageType::MAIN, 4},
+      {"2-1:dodge", true, 2, StageType::DODGE, 1},
+      {"5-0:main", false, 0, {}},
+      {"5-:main", false, 0, {}},
+      {"5-4-1:main", false, 0, {}},
+      {"5-100:main", false, 0, {}},
   };
   for (const ParseCase& c : cases) {
     std::string error;
@@ -44,6 +51,7 @@ TEST(DesignerStartParse, TakesALevelFromOneAndALowerCaseStageName) {
     if (c.ok) {
       EXPECT_EQ(request->level, c.level) << c.text;
       EXPECT_EQ(request->stage, c.stage) << c.text;
+      EXPECT_EQ(request->subLevel, c.subLevel) << c.text;
       EXPECT_TRUE(error.empty());
     } else {
       EXPECT_NE(error.find(std::string("got '") + c.text + "'"), std::string::npos) << error;
@@ -69,7 +77,7 @@ TEST_P(DesignerStartTest, GoesStraightOntoTheStageOfTheLevelWithNoPanelOnTheWay)
     Veteran();
     StartLevel();
     ASSERT_TRUE(ui->mainMenuPanel->IsShown());
-    logic->StartRunAt(2, stage);
+    logic->StartRunAt(2, 0, stage);
     Step(50);  // past the rune panel's moment and the side stages' own start
     EXPECT_EQ(logic->currentStage, logic->GetStage(stage));
     EXPECT_EQ(match().match_level, 2);

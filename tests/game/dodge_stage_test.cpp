@@ -42,7 +42,7 @@ class DodgeStageTest : public LevelFixture {
   }
 
   void Enter(bool waitForStart = true) {
-    logic->StartRunAt(0, game::StageType::DODGE);
+    logic->StartRunAt(0, 0, game::StageType::DODGE);
     if (!waitForStart) return;
     Step(50);
     // A row held off the field keeps the stage from wrapping up while a test plays on it.

@@ -194,7 +194,7 @@ struct HighscoreCase {
   const char* name;
   StyleType style;
   int GlobalData::*field;
-  const char* board;
+  game::SocialManager::LeaderBoardsName board;
   int saved;
   int score;
   int best;
@@ -220,17 +220,18 @@ TEST_P(HighscoreTest, KeepsTheStylesBestAndReportsTheRunsScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, HighscoreTest,
-    ::testing::Values(HighscoreCase{"StandardNewBest", StyleType::STANDARD,
-                                    &GlobalData::standardHighscore, "normal", 10, 11, 11, true},
-                      HighscoreCase{"LaserEqual", StyleType::LASER, &GlobalData::laserHighscore,
-                                    "laser", 50, 50, 50, false},
-                      HighscoreCase{"OneDimensionLower", StyleType::ONEDIMENSION,
-                                    &GlobalData::oneDimensionHighscore, "one_dimension", 90, 20, 90,
-                                    false},
-                      HighscoreCase{"PatientNewBest", StyleType::PATIENT,
-                                    &GlobalData::patientHighscore, "patient", 0, 5, 5, true},
-                      HighscoreCase{"InfiniteLower", StyleType::INFINITE,
-                                    &GlobalData::infiniteHighscore, "infinite", 8, 7, 8, false}),
+    ::testing::Values(
+        HighscoreCase{"StandardNewBest", StyleType::STANDARD, &GlobalData::standardHighscore,
+                      game::SocialManager::LeaderBoardsName::normal, 10, 11, 11, true},
+        HighscoreCase{"LaserEqual", StyleType::LASER, &GlobalData::laserHighscore,
+                      game::SocialManager::LeaderBoardsName::laser, 50, 50, 50, false},
+        HighscoreCase{"OneDimensionLower", StyleType::ONEDIMENSION,
+                      &GlobalData::oneDimensionHighscore,
+                      game::SocialManager::LeaderBoardsName::one_dimension, 90, 20, 90, false},
+        HighscoreCase{"PatientNewBest", StyleType::PATIENT, &GlobalData::patientHighscore,
+                      game::SocialManager::LeaderBoardsName::patient, 0, 5, 5, true},
+        HighscoreCase{"InfiniteLower", StyleType::INFINITE, &GlobalData::infiniteHighscore,
+                      game::SocialManager::LeaderBoardsName::infinite, 8, 7, 8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, AHighscoreOfAnotherStyleIsLeftAlone) {
@@ -320,7 +321,8 @@ TEST_F(GameOverTest, TheStylePopupShowsTheStylesIconDescriptionAndName) {
   // The name goes where each language puts it.
   global().ChangeLanguage(game::TextLanguage::JA);
   panel->ShowStylePanel(StyleType::LASER);
-  EXPECT_EQ(TextOf(panel->styleTitleText), "新モード「レーザー」を解放！");
+  // (The zero width spaces are the text's line-break marks.)
+  EXPECT_EQ(TextOf(panel->styleTitleText), "新モード\u200B「レーザー」を\u200B解放！");
   global().ChangeLanguage(game::TextLanguage::EN);
   panel->ShowStylePanel(StyleType::PATIENT);
   // The standard style has no popup of its own: what was there stays.

@@ -6,8 +6,8 @@
 #include "GameFixture.h"
 #include "engine/data/DataPaths.h"
 #include "engine/ui/Text.h"
+#include "game/config/TextTranslation.h"
 #include "game/flow/TextLabel.h"
-#include "game/flow/TextTranslation.h"
 
 namespace {
 

@@ -29,6 +29,9 @@ expect_exit2() {  # name, expected message fragment, args...
 }
 expect_exit2 "a broken fixture" "broken.json: /objects/0/components/0/size: expected [x, y]" --scene "$fixtures/broken.json"
 expect_exit2 "a missing scene" "nope.json: cannot open file" --scene "$fixtures/nope.json"
+expect_exit2 "a play scene without its hub" \
+  "no_hub.json: /: the scene holds game components (LevelLogic on 'Level') but no LevelHub" \
+  --scene "$fixtures/no_hub.json"
 expect_exit2 "an unknown option" "unknown option '--fast'" --scene "$fixtures/sample.json" --fast
 expect_exit2 "a bad frame count" "--frames: expected a positive whole number, got 'ten'" --scene "$fixtures/sample.json" --frames ten
 expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed

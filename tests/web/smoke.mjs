@@ -1,8 +1,9 @@
 // The web page in a real Chromium at a phone's size with touch: it loads without a console
 // error, shows the splash and then the menu, a tap on the menu starts a run (and the sound),
-// two fingers hold the shield and the charge at once, hiding the page pauses the run, a reload
-// keeps the save, and a landscape tablet keeps the playfield whole. Screenshots go to the
-// artefact folder.
+// two fingers hold the shield and the charge at once, the sound plays through an AudioWorklet,
+// hiding the page pauses the run, a reload keeps the save, `?start=` opens a side stage, and a
+// landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
+// stays within its budget. Screenshots go to the artefact folder.
 //
 //   node smoke.mjs PAGE_DIR ARTEFACT_DIR
 import fs from 'node:fs';
@@ -50,23 +51,55 @@ const check = (ok, what) => {
   if (!ok) failures++;
 };
 
+// --- The download: everything the page fetches, gzipped as a web server would send it -------
+// Over the budget, the biggest files are named, those inside the data package included (its
+// table of contents is in velmaric.js).
+const BUDGET = 3_000_000;
+{
+  const gz = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
+  const files = fs.readdirSync(pageDir).sort().map((name) => {
+    const bytes = fs.readFileSync(path.join(pageDir, name));
+    return {name, bytes: bytes.length, gzipped: gz(bytes)};
+  });
+  const total = files.reduce((sum, f) => sum + f.gzipped, 0);
+  for (const f of files) console.log(`size ${f.name}: ${f.bytes} bytes, ${f.gzipped} gzipped`);
+  console.log(`size total: ${total} bytes gzipped (budget ${BUDGET})`);
+  const within = total <= BUDGET;
+  check(within, `the download is ${(total / 1e6).toFixed(2)} MB gzipped, at most ${BUDGET / 1e6} MB`);
+  if (!within) {
+    const script = fs.readFileSync(path.join(pageDir, 'velmaric.js'), 'utf8');
+    const data = fs.readFileSync(path.join(pageDir, 'velmaric.data'));
+    const listed = [...script.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g)];
+    const parts = [...files.filter((f) => f.name !== 'velmaric.data'),
+                   ...listed.map(([, name, start, end]) =>
+                     ({name: 'velmaric.data:' + name, gzipped: gz(data.subarray(Number(start), Number(end)))}))];
+    parts.sort((a, b) => b.gzipped - a.gzipped);
+    console.log('the biggest files, gzipped:');
+    for (const p of parts.slice(0, 15)) console.log(`  ${p.gzipped} ${p.name}`);
+  }
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.VELMARIC_CHROMIUM || '/usr/bin/chromium',
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-async function open(viewport, {save = null, mobile = true} = {}) {
-  const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true,
-                                            isMobile: mobile, locale: 'en-US'});
+async function open(viewport, {save = null, scale = 3, address = ''} = {}) {
+  const context = await browser.newContext({viewport, deviceScaleFactor: scale, hasTouch: true,
+                                            isMobile: true, locale: 'en-US'});
   if (save !== null)
     await context.addInitScript(([key, text]) => {
       if (!localStorage.getItem(key)) localStorage.setItem(key, text);
     }, [STORE, save]);
   const page = await context.newPage();
   page.errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.messages = [];
+  page.on('console', (m) => {
+    page.messages.push(m.text());
+    if (m.type() === 'error') page.errors.push(m.text());
+  });
   page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(url);
+  await page.goto(url + address);
   await page.waitForFunction(() => window.velmaricReady || window.velmaricError, null, {timeout: 90000});
   page.state = async () => JSON.parse(await page.evaluate(() => Module.velmaricState()));
   page.until = (predicate, what, timeout = 30000) =>
@@ -98,6 +131,17 @@ async function shoot(page, name) {
   return png;
 }
 
+// Screenshots until a rectangle of the picture has more than `share` bright pixels (a panel may
+// still be fading in on a slow machine) or the time is up; gives that share.
+async function shootLit(page, name, box, share, timeout = 8000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const lit = await brightShare(page, await shoot(page, name), box);
+    if (lit > share || Date.now() > until) return lit;
+    await page.waitForTimeout(300);
+  }
+}
+
 const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
 async function tapButton(page, name) {
   const s = await page.state();
@@ -116,8 +160,8 @@ try {
   check(await brightShare(page, splash, [0.1, 0.35, 0.8, 0.25]) > 0.02, 'the splash shows its title');
   await page.until(() => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes('mainMenuPanel'), 'the menu');
   await page.waitForTimeout(1000);
-  const menu = await shoot(page, 'phone-menu.png');
-  check(await brightShare(page, menu, [0.1, 0.2, 0.8, 0.5]) > 0.02, 'the menu is drawn');
+  check(await shootLit(page, 'phone-menu.png', [0.1, 0.2, 0.8, 0.5], 0.02) > 0.02, 'the menu is drawn');
+  const phonePlay = (await page.state()).buttons.find((b) => b.name === 'PlayButton');
 
   // The menu's play button, then the style's: a run starts and the sound with it.
   await tapButton(page, 'PlayButton');
@@ -125,11 +169,18 @@ try {
   await page.waitForTimeout(800);
   check(await page.evaluate(() => Module.velmaricAudio && Module.velmaricAudio.state) === 'running',
         'the audio context runs after the first tap');
+  const fed = await page.evaluate(() => Module.velmaricAudioFed);
   await tapButton(page, 'SelectButton');
   await page.until(() => JSON.parse(Module.velmaricState()).level.stageStarted, 'the run', 20000);
   await page.waitForTimeout(1500);
   let s = await page.state();
   check(s.level.currentStage === 'MAIN' && !s.level.paused, 'a tap starts a run on the main stage');
+  // The mixer feeds an AudioWorklet, at the pace it plays (48 kHz), with no script processor.
+  const audio = await page.evaluate(() => [Module.velmaricAudioPath, Module.velmaricAudioFed]);
+  check(audio[0] === 'AudioWorklet' && audio[1] - fed > 24000,
+        `the sound plays through an AudioWorklet (${audio[0]}, ${audio[1] - fed} frames since the tap)`);
+  check(!page.messages.some((m) => /ScriptProcessor/i.test(m)),
+        'no deprecated script processor: ' + page.messages.filter((m) => /ScriptProcessor/i.test(m)).join(' | '));
 
   // Two fingers, one on each on-screen button, held together.
   const left = s.buttons.find((b) => b.name === 'LeftButton');
@@ -188,30 +239,53 @@ try {
     await context.close();
   }
 
+  // --- A side stage, opened straight from the address as the designer's --start does ----------
+  {
+    const {context, page} = await open(phone, {save: veteran, address: '?start=1:circle'});
+    await page.until(() => JSON.parse(Module.velmaricState()).level?.currentStage === 'CIRCLE' &&
+                           JSON.parse(Module.velmaricState()).level.stageStarted, 'the circle stage', 40000);
+    await page.waitForTimeout(2500);
+    check(await shootLit(page, 'phone-side-stage.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01, 'the circle stage is drawn');
+    const s = await page.state();
+    check(!s.level.paused && s.buttons.some((b) => b.name === 'LeftButton'), 'the circle stage plays with its buttons');
+    check(page.errors.length === 0, 'no console error on the side stage: ' + page.errors.join(' | '));
+    await context.close();
+  }
+  {
+    const {page, context} = await open(phone, {address: '?start=1:moon'});
+    const shown = await page.evaluate(() => window.velmaricError || '');
+    check(/address.*start.*got '1:moon'/.test(shown), 'a bad ?start= says why on the page: ' + shown);
+    await context.close();
+  }
+
   // --- A tablet on its side: the playfield stays whole and upright ----------------------------
   {
-    const {context, page} = await open({width: 1024, height: 768}, {save: veteran, mobile: false});
+    const {context, page} = await open({width: 1024, height: 768}, {save: veteran, scale: 2});
     await page.until(() => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes('mainMenuPanel'), 'the menu');
-    await page.waitForTimeout(2000);
+    await page.waitForTimeout(1000);
+    check(await shootLit(page, 'tablet-landscape-menu.png', [0.3, 0.2, 0.4, 0.6], 0.02) > 0.02, 'the menu in the middle');
     const png = await shoot(page, 'tablet-landscape-menu.png');
-    check(await brightShare(page, png, [0, 0, 0.12, 1]) < 0.002, 'letterbox bars on the left');
-    check(await brightShare(page, png, [0.3, 0.2, 0.4, 0.6]) > 0.02, 'the menu in the middle');
-    const play = (await page.state()).buttons.find((b) => b.name === 'PlayButton');
-    check(play && Math.abs(play.x + play.width / 2 - 512) < 40 && Math.abs(play.width / play.height - 4) < 0.3,
-          'the play button keeps its shape in the centre: ' + JSON.stringify(play));
+    const s = await page.state();
+    const v = s.viewport;
+    // The playfield: the whole height, centred, with black bars on both sides.
+    check(v && Math.abs(v.height - 768) < 1 && v.width < 1024 && Math.abs(v.x + v.width / 2 - 512) < 1,
+          'the playfield stands whole in the middle: ' + JSON.stringify(v));
+    if (v) {
+      const bar = (v.x - 4) / 1024;
+      check(await brightShare(page, png, [0, 0, bar, 1]) < 0.002 &&
+            await brightShare(page, png, [1 - bar, 0, bar, 1]) < 0.002, 'letterbox bars left and right');
+    }
+    // Undistorted: the play button has the phone's proportions, at the playfield's scale.
+    const play = s.buttons.find((b) => b.name === 'PlayButton');
+    const aspect = (b) => b.width / b.height;
+    check(play && phonePlay && Math.abs(aspect(play) / aspect(phonePlay) - 1) < 0.02 &&
+          Math.abs(play.x + play.width / 2 - 512) < 2,
+          `the play button keeps its shape in the centre: ${JSON.stringify(play)}, on the phone ${JSON.stringify(phonePlay)}`);
     await context.close();
   }
 } catch (e) {
   check(false, e.message);
 } finally {
-  // The download as a web server would send it.
-  let total = 0;
-  for (const name of fs.readdirSync(pageDir)) {
-    const gz = zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), {level: 9}).length;
-    total += gz;
-    console.log(`size ${name}: ${gz} bytes gzipped`);
-  }
-  console.log(`size total: ${total} bytes gzipped`);
   await browser.close();
   server.close();
 }

@@ -28,9 +28,10 @@ void Put16(std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<const char*>
 bool WriteWav(const std::string& path, const engine::AudioClip& clip, int repeats) {
   std::ofstream f(path, std::ios::binary);
   if (!f) return false;
+  const std::vector<float> samples = clip.Floats();
   const uint16_t channels = static_cast<uint16_t>(clip.channels());
   const uint32_t bytes =
-      static_cast<uint32_t>(clip.data().size() * sizeof(float) * static_cast<size_t>(repeats));
+      static_cast<uint32_t>(samples.size() * sizeof(float) * static_cast<size_t>(repeats));
   f.write("RIFF", 4);
   Put32(f, 38 + bytes);
   f.write("WAVEfmt ", 8);
@@ -45,8 +46,8 @@ bool WriteWav(const std::string& path, const engine::AudioClip& clip, int repeat
   f.write("data", 4);
   Put32(f, bytes);
   for (int r = 0; r < repeats; ++r)
-    f.write(reinterpret_cast<const char*>(clip.data().data()),
-            static_cast<std::streamsize>(clip.data().size() * sizeof(float)));
+    f.write(reinterpret_cast<const char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
   return static_cast<bool>(f);
 }
 
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
       totalMs +=
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
-      const std::vector<float>& d = clip.data();
+      const std::vector<float> d = clip.Floats();
       const size_t ch = static_cast<size_t>(clip.channels());
       double peak = 0, sum = 0;
       for (float s : d) {

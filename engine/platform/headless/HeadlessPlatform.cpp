@@ -2,12 +2,19 @@
 
 #include "engine/input/InputState.h"
 #include "engine/io/MemoryPreferenceBackend.h"
+#include "engine/social/DeviceSocialService.h"
 
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(std::unique_ptr<PreferenceBackend> preferences)
     : preferences_(preferences ? std::move(preferences)
-                               : std::make_unique<MemoryPreferenceBackend>()) {}
+                               : std::make_unique<MemoryPreferenceBackend>()),
+      social_(std::make_unique<DeviceSocialService>(std::make_unique<MemoryPreferenceBackend>(),
+                                                    [this] { return date_; })) {}
+
+void HeadlessPlatform::SetSocialService(std::unique_ptr<SocialService> service) {
+  social_ = service ? std::move(service) : std::make_unique<NullSocialService>();
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

@@ -7,6 +7,7 @@
 
 #include "engine/io/PreferenceBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SocialService.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ class HeadlessPlatform : public Platform {
   // The game's target frame time; one simulated frame advances the clock by exactly this.
   static constexpr double kFrameTime = 1.0 / 30.0;
 
-  // Without a backend the preferences live in memory.
+  // Without a backend the preferences live in memory. The social service is the on-device one,
+  // its records in memory too, until SetSocialService gives another.
   explicit HeadlessPlatform(std::unique_ptr<PreferenceBackend> preferences = nullptr);
   ~HeadlessPlatform() override;
 
@@ -28,6 +30,13 @@ class HeadlessPlatform : public Platform {
   void SetDeviceLanguage(std::string code) { language_ = std::move(code); }
   void SetPersistentDataPath(std::string path);
   void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+  // Another social service: the null one (a platform without any), a stand-in for a platform's
+  // own, or the on-device one over a file.
+  void SetSocialService(std::unique_ptr<SocialService> service);
+  // The date the on-device social service writes beside what is reached (none by default, so a
+  // run's records do not depend on the day it ran).
+  void SetCalendarDate(std::string date) { date_ = std::move(date); }
+  const std::string& calendarDate() const { return date_; }
   void SetSafeArea(glm::vec4 area) {
     safeArea_ = area;
     hasSafeArea_ = true;
@@ -39,6 +48,7 @@ class HeadlessPlatform : public Platform {
   std::string DeviceLanguage() const override { return language_; }
   std::string PersistentDataPath() const override { return dataPath_; }
   PreferenceBackend& Preferences() override { return *preferences_; }
+  SocialService& Social() override { return *social_; }
   glm::ivec2 ScreenSize() const override { return screen_; }
   glm::vec4 SafeArea() const override;
   void Quit() override { quitRequested_ = true; }
@@ -51,6 +61,8 @@ class HeadlessPlatform : public Platform {
   double clock_ = 0;
   std::vector<std::function<void(InputState&)>> queued_;
   std::unique_ptr<PreferenceBackend> preferences_;
+  std::unique_ptr<SocialService> social_;
+  std::string date_;
   std::string language_ = "en";
   std::string dataPath_ = "./";
   glm::ivec2 screen_{1080, 1920};

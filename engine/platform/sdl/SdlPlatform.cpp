@@ -6,13 +6,16 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocumentFormat.h"
 #include "engine/input/InputState.h"
 #include "engine/io/FilePreferenceBackend.h"
 #include "engine/io/MemoryPreferenceBackend.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlError.h"
 #include "engine/platform/sdl/SdlInputTranslator.h"
 #include "engine/platform/sdl/SdlLanguage.h"
+#include "engine/social/DeviceSocialService.h"
 
 namespace engine {
 namespace {
@@ -181,6 +184,8 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
                "); progress will not be saved");
     dataPath_ = "./";
     preferences_ = std::make_unique<MemoryPreferenceBackend>();
+    social_ = std::make_unique<DeviceSocialService>(std::make_unique<MemoryPreferenceBackend>(),
+                                                    LocalCalendarDate);
     return;
   }
   dataPath_ = WithSlash(folder);
@@ -189,6 +194,10 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
   // the last write when it is destroyed with the platform, which is how the program quits.
   file->WriteInBackground();
   preferences_ = std::move(file);
+  auto social = std::make_unique<FilePreferenceBackend>(folder, "social.json",
+                                                        JsonDocumentFormat::Instance());
+  social->WriteInBackground();
+  social_ = std::make_unique<DeviceSocialService>(std::move(social), LocalCalendarDate);
 }
 
 double SdlPlatform::WallClock() const {
@@ -267,6 +276,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e, InputState& input) {
       focused_ = false;
       // A player who leaves may not come back before the system ends the program.
       preferences_->Flush();
+      social_->Flush();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;
@@ -313,6 +323,7 @@ void SdlPlatform::CloseGamepad(int instanceId) {
 
 void SdlPlatform::Present() {
   SDL_GL_SwapWindow(window_);
+  lastSwap_ = std::chrono::steady_clock::now();
   Sleep(pacer_.AfterPresent(WallClock()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SocialService.h"
 #include "engine/platform/sdl/FramePacer.h"
 
 struct SDL_Window;
@@ -67,11 +69,15 @@ class SdlPlatform : public Platform {
   // Keeps preferences in `backend` instead of the user data folder (a replay plays from the
   // save it recorded and leaves the player's alone). Before the engine is built.
   void UsePreferences(std::unique_ptr<PreferenceBackend> backend);
+  // The same for the achievements and leaderboards.
+  void UseSocialService(std::unique_ptr<SocialService> service) { social_ = std::move(service); }
   void PollEvents(InputState& input) override;
   RuntimePlatform Identity() const override { return RuntimePlatform::Desktop; }
   std::string DeviceLanguage() const override { return language_; }
   std::string PersistentDataPath() const override { return dataPath_; }
   PreferenceBackend& Preferences() override { return *preferences_; }
+  // The on-device service, its records in social.json beside the save.
+  SocialService& Social() override { return *social_; }
   // The letterboxed playfield, not the window: what the game lays itself out in.
   glm::ivec2 ScreenSize() const override { return {viewport_.z, viewport_.w}; }
   glm::vec4 SafeArea() const override;
@@ -92,6 +98,8 @@ class SdlPlatform : public Platform {
 
   // Shows the frame drawn since the last call and waits as the pacing asks.
   void Present();
+  // When the last Present handed its frame to the window, before any pacing wait.
+  std::chrono::steady_clock::time_point lastSwap() const { return lastSwap_; }
   void ToggleFullscreen();
 
   glm::ivec2 drawableSize() const { return drawable_; }
@@ -120,6 +128,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlInputTranslator> translator_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<PreferenceBackend> preferences_;
+  std::unique_ptr<SocialService> social_;
   std::vector<void*> gamepads_;  // SDL_GameController*
   ViewportResolver resolver_;
   FramePacer pacer_;
@@ -133,6 +142,7 @@ class SdlPlatform : public Platform {
   uint64_t clockStart_ = 0;
   double clock_ = 0;
   bool unpaced_ = false;
+  std::chrono::steady_clock::time_point lastSwap_{};
   bool focused_ = true;
   std::optional<bool> focusOverride_;
   bool inputMuted_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/io/PreferenceBackend.h"
+#include "engine/io/PreferenceJson.h"
 
 namespace engine {
 
@@ -14,7 +15,9 @@ namespace engine {
 // (some private modes) the table reads as unreadable and the game plays on.
 class LocalStoragePreferenceBackend : public PreferenceBackend {
  public:
-  explicit LocalStoragePreferenceBackend(std::string item = "velmaric/prefs.json");
+  explicit LocalStoragePreferenceBackend(
+      std::string item = "velmaric/prefs.json",
+      const PreferenceFormat& format = PreferenceFormat::Strings());
 
   // How many set-aside tables stay, as on the desktop.
   static constexpr int kKeptDamaged = 5;
@@ -27,6 +30,7 @@ class LocalStoragePreferenceBackend : public PreferenceBackend {
 
  private:
   std::string item_;
+  const PreferenceFormat* format_;
 };
 
 }  // namespace engine

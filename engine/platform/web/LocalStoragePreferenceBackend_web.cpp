@@ -76,8 +76,9 @@ std::string Take(char* text) {
 
 namespace engine {
 
-LocalStoragePreferenceBackend::LocalStoragePreferenceBackend(std::string item)
-    : item_(std::move(item)) {}
+LocalStoragePreferenceBackend::LocalStoragePreferenceBackend(std::string item,
+                                                             const PreferenceFormat& format)
+    : item_(std::move(item)), format_(&format) {}
 
 PreferenceRead LocalStoragePreferenceBackend::Read() {
   PreferenceRead read;
@@ -94,7 +95,7 @@ PreferenceRead LocalStoragePreferenceBackend::Read() {
   }
   std::string text = Take(raw);
   std::string problem;
-  if (!PreferenceJson::Decode(text, read.values, problem)) {
+  if (!format_->Decode(text, read.values, problem)) {
     read.status = PreferenceRead::Status::Damaged;
     read.problem = "localStorage item " + item_ + " is damaged (" + problem + ")";
     return read;
@@ -115,7 +116,7 @@ bool LocalStoragePreferenceBackend::SetAside(std::string& where) {
 }
 
 bool LocalStoragePreferenceBackend::Store(const std::map<std::string, std::string>& values) {
-  std::string text = PreferenceJson::Encode(values);
+  std::string text = format_->Encode(values);
   if (char* error = velmaric_storage_set(item_.c_str(), text.c_str())) {
     Log::Error("preferences: cannot save to localStorage item " + item_ + ": " + Take(error));
     return false;

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// The browser's sound output: a Web Audio context at 48 kHz whose script processor pulls
-// stereo frames from a source (the engine's mixer) on the main thread, between frames. Browsers
+// The browser's sound output: a Web Audio context at 48 kHz playing stereo frames pulled from a
+// source (the engine's mixer) on the main thread, between frames: posted to an AudioWorklet in
+// blocks where the page has one, else pulled by a script processor. Browsers
 // start a context suspended until the player touches the page or presses a key, so every touch,
 // click and key resumes it; the page's going to the background suspends it. Without Web Audio
 // the game plays silently.
@@ -15,8 +16,9 @@ class WebAudioOutput {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kChannels = 2;
-  // Frames per pull: about 43 ms, small enough to feel immediate, large enough that a busy
-  // frame on a phone does not starve the output.
+  // Frames per script processor pull (the worklet keeps twice as many queued or on the way,
+  // posted in blocks of half as many): about 43 ms, small enough to feel immediate, large enough
+  // that a busy frame on a phone does not starve the output.
   static constexpr int kBufferFrames = 2048;
 
   using Source = std::function<void(float* samples, int frames)>;
@@ -31,7 +33,8 @@ class WebAudioOutput {
   void SetSource(Source source) { source_ = std::move(source); }
   void Suspend(bool suspend);
 
-  // The processor's pull: `frames` interleaved stereo frames, silence without a source.
+  // One pull of `frames` interleaved stereo frames (at most kBufferFrames), silence without a
+  // source.
   float* Fill(int frames);
 
  private:

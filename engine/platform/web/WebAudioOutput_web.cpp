@@ -10,8 +10,16 @@ namespace {
 
 engine::WebAudioOutput* output = nullptr;
 
-// Builds the context and the processor; returns a description (malloc'd), empty on failure.
+// Builds the context and its output; returns a description (malloc'd), empty on failure.
 // Module.velmaricAudio is the context, for the page (and its tests) to look at.
+//
+// The output is an AudioWorklet where the browser has one (a secure page: https or
+// localhost): the mixer still runs on the main thread, which posts it blocks of mixed frames;
+// the worklet plays them from a small queue and asks for more whenever less than a target is
+// queued or on the way. No memory is shared, so the page needs no cross-origin isolation. A
+// page without AudioWorklet (plain http on a phone, older browsers) pulls the mixer from the
+// older script processor instead. Module.velmaricAudioPath says which one plays, once known;
+// Module.velmaricAudioFed counts the frames mixed for it.
 // clang-format off
 EM_JS(char*, velmaric_audio_open, (int rate, int frames, int channels), {
   const Context = window.AudioContext || window.webkitAudioContext;
@@ -22,26 +30,112 @@ EM_JS(char*, velmaric_audio_open, (int rate, int frames, int channels), {
   } catch (e) {
     context = new Context();
   }
-  const processor = context.createScriptProcessor(frames, 0, channels);
-  processor.onaudioprocess = (event) => {
-    const out = event.outputBuffer;
-    const n = out.length;
+  Module.velmaricAudio = context;
+  Module.velmaricAudioFed = 0;
+  const block = frames / 2;
+  const mix = (n) => {
     const base = Module._velmaric_audio_fill(n) >> 2;
-    const left = out.getChannelData(0), right = out.getChannelData(1);
-    for (let i = 0; i < n; ++i) {
-      left[i] = HEAPF32[base + 2 * i];
-      right[i] = HEAPF32[base + 2 * i + 1];
-    }
+    Module.velmaricAudioFed += n;
+    return base;
   };
-  processor.connect(context.destination);
+  const useProcessor = () => {
+    const processor = context.createScriptProcessor(frames, 0, channels);
+    processor.onaudioprocess = (event) => {
+      const out = event.outputBuffer;
+      const n = out.length;
+      const base = mix(n);
+      const left = out.getChannelData(0), right = out.getChannelData(1);
+      for (let i = 0; i < n; ++i) {
+        left[i] = HEAPF32[base + 2 * i];
+        right[i] = HEAPF32[base + 2 * i + 1];
+      }
+    };
+    processor.connect(context.destination);
+    Module.velmaricAudioProcessor = processor;
+    Module.velmaricAudioPath = "ScriptProcessor";
+    Module._velmaric_audio_path(0);
+  };
+  // The worklet's own program, sent as text: it runs in the audio thread's scope.
+  const program = function(target, block) {
+    class VelmaricOutput extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.blocks = [];
+        this.offset = 0;
+        this.queued = 0;
+        this.asked = 0;
+        this.port.onmessage = (e) => {
+          const frames = e.data.length / 2;
+          this.blocks.push(e.data);
+          this.queued += frames;
+          this.asked = Math.max(0, this.asked - frames);
+        };
+        this.ask();
+      }
+      ask() {
+        const want = target - this.queued - this.asked;
+        if (want < block) return;
+        const n = want - want % block;
+        this.asked += n;
+        this.port.postMessage(n);
+      }
+      process(inputs, outputs) {
+        const left = outputs[0][0], right = outputs[0][1] || outputs[0][0];
+        let i = 0;
+        while (i < left.length && this.blocks.length) {
+          const b = this.blocks[0];
+          const take = Math.min(left.length - i, b.length / 2 - this.offset);
+          for (let k = 0; k < take; ++k) {
+            left[i + k] = b[2 * (this.offset + k)];
+            right[i + k] = b[2 * (this.offset + k) + 1];
+          }
+          i += take;
+          this.offset += take;
+          this.queued -= take;
+          if (this.offset * 2 >= b.length) {
+            this.blocks.shift();
+            this.offset = 0;
+          }
+        }
+        left.fill(0, i);
+        if (right !== left) right.fill(0, i);
+        this.ask();
+        return true;
+      }
+    }
+    registerProcessor("velmaric-output", VelmaricOutput);
+  };
+  const worklet = "(" + program.toString() + ")(" + 2 * frames + ", " + block + ");";
+  const useWorklet = () => {
+    const url = URL.createObjectURL(new Blob([worklet], {type : "text/javascript"}));
+    return context.audioWorklet.addModule(url).then(() => {
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(context, "velmaric-output",
+                                        ({numberOfInputs : 0, outputChannelCount : [channels]}));
+      node.port.onmessage = (e) => {
+        for (let left = e.data; left > 0; left -= block) {
+          const n = Math.min(left, block);
+          const base = mix(n);
+          const samples = HEAPF32.slice(base, base + channels * n);
+          node.port.postMessage(samples, [samples.buffer]);
+        }
+      };
+      node.connect(context.destination);
+      Module.velmaricAudioProcessor = node;
+      Module.velmaricAudioPath = "AudioWorklet";
+      Module._velmaric_audio_path(1);
+    });
+  };
+  if (context.audioWorklet && typeof AudioWorkletNode === "function")
+    useWorklet().catch(useProcessor);
+  else
+    useProcessor();
   const resume = () => {
     if (context.state !== "running" && !Module.velmaricAudioHeld) context.resume();
   };
   for (const type of ["touchstart", "touchend", "mousedown", "keydown", "pointerdown"])
     window.addEventListener(type, resume, {capture : true, passive : true});
-  Module.velmaricAudio = context;
-  Module.velmaricAudioProcessor = processor;
-  return allocateUTF8("Web Audio at " + context.sampleRate + " Hz, " + frames + " frames a pull");
+  return allocateUTF8("Web Audio at " + context.sampleRate + " Hz");
 });
 // clang-format on
 
@@ -66,6 +160,12 @@ EM_JS(void, velmaric_audio_close, (), {
 // clang-format on
 
 }  // namespace
+
+// Which output the page ended up with, for the log.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmaric_audio_path(int worklet) {
+  engine::Log::Info(worklet ? "sound through an AudioWorklet"
+                            : "sound through a script processor (no AudioWorklet on this page)");
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE float* velmaric_audio_fill(int frames) {
   static float silence[engine::WebAudioOutput::kBufferFrames * engine::WebAudioOutput::kChannels];

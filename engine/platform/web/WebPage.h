@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,8 @@ class WebPage {
  public:
   static void SetStateReport(std::function<std::string()> report);
   static void Ready();
+  // The value of one parameter of the page's address (`?name=value`, decoded), if given.
+  static std::optional<std::string> AddressParameter(const std::string& name);
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SocialService.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ struct WebPlatformOptions {
   std::string canvas = "#canvas";
   // The localStorage item holding the preference table.
   std::string storageItem = "velmaric/prefs.json";
+  // The localStorage item of the on-device achievements and leaderboards.
+  std::string socialItem = "velmaric/social.json";
 };
 
 // The browser backend: a WebGL 1 context on the page's canvas, whose backing store follows the
@@ -42,6 +45,7 @@ class WebPlatform : public Platform {
   std::string DeviceLanguage() const override { return language_; }
   std::string PersistentDataPath() const override { return "/home/web_user/"; }
   PreferenceBackend& Preferences() override { return *preferences_; }
+  SocialService& Social() override { return *social_; }
   // The letterboxed playfield, not the canvas: what the game lays itself out in.
   glm::ivec2 ScreenSize() const override { return {viewport_.z, viewport_.w}; }
   glm::vec4 SafeArea() const override { return safeArea_; }
@@ -80,6 +84,7 @@ class WebPlatform : public Platform {
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<WebAudioOutput> audio_;
   std::unique_ptr<PreferenceBackend> preferences_;
+  std::unique_ptr<SocialService> social_;
   ViewportResolver resolver_;
   std::function<void()> background_;
   std::function<void()> foreground_;

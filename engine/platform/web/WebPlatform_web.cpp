@@ -8,11 +8,14 @@
 #include <GLES2/gl2.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonDocumentFormat.h"
+#include "engine/platform/CalendarDate.h"
 #include "engine/platform/web/LocalStoragePreferenceBackend.h"
 #include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebError.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/social/DeviceSocialService.h"
 
 namespace {
 
@@ -123,6 +126,10 @@ WebPlatform::WebPlatform(const WebPlatformOptions& options) : canvas_(options.ca
   language_ = language ? language : "en";
   std::free(language);
   preferences_ = std::make_unique<LocalStoragePreferenceBackend>(options.storageItem);
+  social_ =
+      std::make_unique<DeviceSocialService>(std::make_unique<LocalStoragePreferenceBackend>(
+                                                options.socialItem, JsonDocumentFormat::Instance()),
+                                            LocalCalendarDate);
   input_ = std::make_unique<WebInput>(canvas_);
   audio_ = std::make_unique<WebAudioOutput>();
   Log::Info(audio_->description());

@@ -275,6 +275,17 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
   return e.id;
 }
 
+bool GlRenderer::UploadAndRelease(Texture& texture) {
+  if (!ready_ || !texture.fixed) return false;
+  TextureEntry& e = textures_[&texture];
+  if (TextureFor(&texture) == 0 || e.broken) return false;
+  // From now on the entry knows the texture by its empty buffer: a texture made later at the
+  // same address has pixels again and is uploaded as new.
+  std::vector<uint8_t>().swap(texture.pixels);
+  e.data = texture.pixels.data();
+  return true;
+}
+
 bool GlRenderer::Upload(const Texture& t, TextureEntry& e) {
   bool sameShape = e.id && e.width == t.width && e.height == t.height;
   e.version = t.version;

@@ -42,6 +42,11 @@ class GlRenderer : public Renderer {
   void BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport, glm::vec4 clearColour) override;
   void Draw(const RenderList& list, const glm::mat4& viewProjection) override;
   void EndFrame() override;
+  // Uploads a fixed texture now and frees its pixels: for a context that is never lost (the
+  // desktop's), so the CPU copy would never be read again. A texture that is not fixed or does
+  // not upload keeps its pixels; false then.
+  bool UploadAndRelease(Texture& texture);
+
   bool BeginOffscreen(glm::ivec2 size) override;
   bool EndOffscreen(std::vector<uint8_t>& rgba) override;
   const RenderStats& stats() const override { return stats_; }

@@ -1,4 +1,4 @@
-#include "game/flow/TextTranslation.h"
+#include "game/config/TextTranslation.h"
 
 #include <filesystem>
 #include <map>
@@ -7,10 +7,14 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
-#include "game/flow/LevelHub.h"
-#include "game/flow/TextLogic.h"
 
 namespace game {
+
+namespace {
+TextTranslation::LanguageSource languageSource = nullptr;
+}  // namespace
+
+void TextTranslation::SetLanguageSource(LanguageSource source) { languageSource = source; }
 
 void TextTranslation::Fields(engine::FieldVisitor& v) {
   v("en", en);
@@ -36,9 +40,7 @@ std::string FillPlaceholder(const std::string& text, const std::string& value) {
 }
 
 const std::string& TextTranslation::GetText() const {
-  LevelHub* hub = LevelHub::Instance();
-  TextLanguage language = hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;
-  return GetText(language);
+  return GetText(languageSource ? languageSource() : TextLanguage::EN);
 }
 
 const std::string& TextTranslation::GetText(TextLanguage language) const {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/data/AssetRef.h"
-#include "game/flow/TextLanguage.h"
+#include "game/config/TextLanguage.h"
 
 namespace engine {
 class FieldVisitor;
@@ -26,10 +26,15 @@ class TextTranslation {
 
   void Fields(engine::FieldVisitor& v);
 
-  // The version in the language the hub's text logic holds (English without one). An empty
-  // version stays empty: a missing translation should show, not hide behind English.
+  // The version in the current language (English while nothing says one). An empty version
+  // stays empty: a missing translation should show, not hide behind English.
   const std::string& GetText() const;
   const std::string& GetText(TextLanguage language) const;
+
+  // Who says the current language: the play scene's hub installs one when it is made, so the
+  // records here never reach up to the text logic that holds it.
+  using LanguageSource = TextLanguage (*)();
+  static void SetLanguageSource(LanguageSource source);
 };
 
 }  // namespace game
