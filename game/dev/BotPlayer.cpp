@@ -150,7 +150,13 @@ bool BotPlayer::AnswerPanels() {
   const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
   GameOverPanel* over =
       ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
-  if (over) ReportRunEnd(*match);
+  if (over) {
+    ReportRunEnd(*match);
+  } else if (runReported_) {
+    // The game over has gone (the tap on play again reached it): a new run counts afresh.
+    runReported_ = false;
+    coinsSpent_ = 0;
+  }
   if (!menuUp && !shipUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
     panelWait_ = 1.0f;
@@ -172,9 +178,8 @@ bool BotPlayer::AnswerPanels() {
       Click(over->closeShipButton, "");
     } else if (on(over->stylePanel)) {
       Click(over->closeStyleButton, "");
-    } else if (on(over->playAgainButton) && Click(over->playAgainButton, "bot: playing again")) {
-      coinsSpent_ = 0;
-      runReported_ = false;
+    } else if (on(over->playAgainButton)) {
+      Click(over->playAgainButton, "bot: playing again");
     }
   } else if (shopUp) {
     return Shop(*ui, *match);
