@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The soak: the bot plays seed after seed under the sanitizer build, SOAK_JOBS games at once,
-# until the wall-time budget is spent. Every game alternates a returning player's save and an
-# empty one (the tutorial run) and is played twice from the same seed, to half its length and
+# until the wall-time budget is spent. Games alternate an empty save (the tutorial run) and a
+# save with everything unlocked, where the bot plays the styles and ships in turn
+# (--bot-style, --bot-ship); every game is played twice from the same seed, to half its length and
 # to its whole length; runs are deterministic, so the two dumps are the same game at two times.
 # A game fails on a non-zero exit, a sanitizer report, a hang (no end within SOAK_HANG
 # seconds), an error in the game's log, or scene objects still growing after the first half
@@ -34,30 +35,40 @@ print(count(d["objects"]))
 PY
 }
 
+styles=(standard laser onedimension patient infinite)
+
 play() {  # seed -> 0 when the game held
-  local seed=$1 dir="$work/$1" save half full
+  local seed=$1 dir="$work/$1" save half full choice=()
   mkdir -p "$dir"
-  save=$([[ $((seed % 2)) -eq 0 ]] && echo veteran || echo empty)
+  if [[ $((seed % 2)) -eq 0 ]]; then
+    # Every style once in five games, and the ship moves on every fifth, so a long soak meets
+    # every pair.
+    local turn=$((seed / 2))
+    choice=(--bot-style "${styles[$((turn % 5))]}" --bot-ship $(((turn / 5) % 5)))
+    save="master save, ${choice[1]}, ship ${choice[3]}"
+  else
+    save="empty save"
+  fi
   for length in $((game / 2)) "$game"; do
     rm -rf "$dir/prefs" && mkdir -p "$dir/prefs"
-    [[ $save == veteran ]] && cp tests/fixtures/prefs/veteran/prefs.json "$dir/prefs/"
-    timeout "$hang" "$sim" --scene Level --bot --seconds "$length" --seed "$seed" \
+    [[ ${#choice[@]} -gt 0 ]] && cp tests/fixtures/prefs/master/prefs.json "$dir/prefs/"
+    timeout "$hang" "$sim" --scene Level --bot "${choice[@]}" --seconds "$length" --seed "$seed" \
       --prefs "$dir/prefs" --dump >"$dir/dump-$length.json" 2>"$dir/stderr-$length"
     local rc=$?
-    if [[ $rc -eq 124 ]]; then echo "seed $seed ($save save): hung past ${hang}s at $length game seconds"; return 1; fi
+    if [[ $rc -eq 124 ]]; then echo "seed $seed ($save): hung past ${hang}s at $length game seconds"; return 1; fi
     if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$dir/stderr-$length"; then
-      echo "seed $seed ($save save): sanitizer report"; grep -m5 -E 'ERROR|runtime error|SUMMARY' "$dir/stderr-$length"; return 1
+      echo "seed $seed ($save): sanitizer report"; grep -m5 -E 'ERROR|runtime error|SUMMARY' "$dir/stderr-$length"; return 1
     fi
-    if [[ $rc -ne 0 ]]; then echo "seed $seed ($save save): exit $rc"; tail -3 "$dir/stderr-$length"; return 1; fi
+    if [[ $rc -ne 0 ]]; then echo "seed $seed ($save): exit $rc"; tail -3 "$dir/stderr-$length"; return 1; fi
     local n
-    n=$(inspect "$dir/dump-$length.json" 2>"$dir/inspect") || { echo "seed $seed ($save save): $(cat "$dir/inspect")"; return 1; }
+    n=$(inspect "$dir/dump-$length.json" 2>"$dir/inspect") || { echo "seed $seed ($save): $(cat "$dir/inspect")"; return 1; }
     if [[ $length -eq $((game / 2)) ]]; then half=$n; else full=$n; fi
   done
   # A pool may still meet its first crowd late in a game; a few percent is that, more is growth.
   if [[ $full -gt $((half + half / 20)) ]]; then
-    echo "seed $seed ($save save): scene objects grew from $half to $full"; return 1
+    echo "seed $seed ($save): scene objects grew from $half to $full"; return 1
   fi
-  echo "seed $seed ($save save): held, $full scene objects"
+  echo "seed $seed ($save): held, $full scene objects"
   rm -rf "$dir"
 }
 

@@ -1,5 +1,5 @@
 # velmaric-web: the program, its preloaded data package (data/ without the pattern authoring
-# files, the built sprites and fonts) and the page around it, all in VELMARIC_WEB_OUTPUT.
+# files and notes, the built sprites and fonts) and the page around it, all in VELMARIC_WEB_OUTPUT.
 set(VELMARIC_WEB_OUTPUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the web page is put together")
 find_program(VELMARIC_RSVG_CONVERT rsvg-convert REQUIRED)
 
@@ -15,7 +15,8 @@ target_link_options(velmaric-web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/patterns/authoring"
-  "SHELL:--preload-file ${VELMARIC_ASSETS_DIR}@/assets")
+  "SHELL:--preload-file ${VELMARIC_ASSETS_DIR}@/assets"
+  "SHELL:--exclude-file *.md" "SHELL:--exclude-file ${VELMARIC_ASSETS_DIR}/fonts/chars.txt")
 # The package is made at link time: data, sprite and font changes relink.
 file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.json")
 set(_web_page "${CMAKE_CURRENT_SOURCE_DIR}/velmaric-web/page")

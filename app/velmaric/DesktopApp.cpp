@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/FrameSteps.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -143,6 +144,8 @@ void DesktopApp::Start(const char* argv0) {
   });
 
   LoadFirstScene();
+  stats_ = std::make_unique<StatsOverlay>(boot_->engine(), *renderer_);
+  if (options_.stats) stats_->SetVisible(true);
 }
 
 void DesktopApp::LoadFirstScene() {
@@ -194,6 +197,9 @@ int DesktopApp::Run() {
       if (int status = AfterFrame(++frame); status >= 0) return Finish(status);
     }
     platform_->Present();
+    if (options_.develop && engine::Input::GetKeyDown(engine::Key::F12))
+      stats_->SetVisible(!stats_->visible());
+    stats_->AfterFrame();
     if (frame == 1) ReportFirstFrame(platform_->lastSwap());
   }
   return Finish(player_ && !player_->Finish(static_cast<int>(frame)) ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "app/replay/Replay.h"
 #include "app/replay/ReplaySession.h"
 #include "app/velmaric/DesktopOptions.h"
+#include "app/velmaric/StatsOverlay.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ class DesktopApp {
   std::unique_ptr<engine::SdlPlatform> platform_;
   std::unique_ptr<engine::GlRenderer> renderer_;
   std::unique_ptr<GameBoot> boot_;
+  std::unique_ptr<StatsOverlay> stats_;
   engine::InputScript script_;
   std::optional<Replay> replay_;
   engine::PreferenceRead startingSave_;

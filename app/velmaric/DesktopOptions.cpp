@@ -47,7 +47,7 @@ std::string DesktopOptions::Usage() {
   return std::string(
              "usage: velmaric [--scene NAME|FILE] [--size WxH] [--fullscreen] [--safe-area "
              "X,Y,W,H]\n"
-             "                [--lang CODE] [--prefs DIR] [--seed S] [--develop]\n"
+             "                [--lang CODE] [--prefs DIR] [--seed S] [--develop] [--stats]\n"
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
              "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
              "DIR]\n"
@@ -63,7 +63,8 @@ std::string DesktopOptions::Usage() {
              "  --prefs DIR         keep preferences and user files in DIR (default: the user data "
              "folder)\n"
              "  --seed S            seed of the gameplay random stream (default 1)\n"
-             "  --develop           switch on the designer's shortcuts\n"
+             "  --develop           switch on the designer's shortcuts (F12: the stats overlay)\n"
+             "  --stats             show fps, CPU ms per frame, draw calls and fill over the game\n"
              "  --screenshot FILE   draw N frames on a fixed 1/30 s clock, write them as PNG and "
              "exit\n"
              "  --after-frames N    frames before the screenshot (default 30)\n"
@@ -164,6 +165,8 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.assetRoot = value();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--analytics") {
       o.analytics = value();
       if (o.analytics.empty()) Fail("--analytics: expected a file name");

@@ -29,6 +29,7 @@ struct DesktopOptions {
   std::string assetRoot;  // empty: the installed or the build tree's assets
   std::string input;      // scripted input events, empty for none
   bool bot = false;       // a computer player plays
+  bool stats = false;     // the frame-time overlay from the start
   std::string analytics;  // run log of the run events, empty for none
   std::optional<game::DesignerStart::Request> start;  // straight into one stage
   std::string startText;                              // the --start request as given

@@ -20,6 +20,14 @@
 
 namespace engine {
 namespace {
+
+// The renderer lets an opaque sprite hide what lies behind it.
+bool FullyOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return !rgba.empty();
+}
+
 Assets*& CurrentSlot() {
   static Assets* current = nullptr;
   return current;
@@ -192,6 +200,7 @@ void Assets::Pack() {
     sprite.pixelSize = glm::vec2(image.size);
     sprite.pixelsPerUnit = image.settings.pixelsPerUnit;
     sprite.pivot = image.settings.pivot;
+    sprite.opaque = FullyOpaque(image.rgba);
     sprites_.emplace(image.name, std::move(sprite));
   }
   for (size_t p = firstPage; p < textures_.size(); ++p) textures_[p]->Touch();

@@ -19,6 +19,7 @@ GameObject* Scene::CreateGameObject(std::string name, GameObject* parent, bool a
   g->activeSelf_ = active;
   objects_.push_back(std::move(owned));
   if (parent) {
+    Transform::HierarchyChanged();
     g->transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&g->transform_);
   } else {

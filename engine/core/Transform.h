@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,11 @@ class Transform {
   // Finds a descendant by a relative path of child names separated by '/'.
   Transform* Find(std::string_view path) const;
 
+  // Counts the parent changes of every transform (a move, an object joining or leaving its
+  // parent), so a cache of the hierarchy's shape can tell with one comparison that it is stale.
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void HierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -79,6 +85,8 @@ class Transform {
   void Detach();
   const glm::quat& CachedLocalRotation() const;
   const glm::mat4& CachedWorldToLocal() const;
+
+  static inline uint64_t hierarchyVersion_ = 1;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;

@@ -22,6 +22,8 @@ void NullRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection)
     record.batches.push_back({b.texture, b.stencil, b.stencilBits, b.indexCount});
   stats_.drawCalls += static_cast<int>(list.batches().size());
   stats_.vertices += static_cast<int>(list.vertices().size());
+  if (countPixels())
+    stats_.pixels += CoveredPixels(list, viewProjection, {viewport_.z, viewport_.w});
   draws_.push_back(std::move(record));
 }
 

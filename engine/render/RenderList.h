@@ -55,6 +55,14 @@ struct MaskRange {
 // masks only write the stencil; its alpha is the mask's alpha cutoff instead: texels at or below
 // it stay out of the mask.
 //
+// What cannot be seen is left out, so it costs no fill: a draw whose every vertex colour is
+// zero (fully transparent, premultiplied) is dropped when added, and Finish with the pass's
+// view-projection drops draws that lie wholly outside the viewport and draws hidden behind
+// opaque quads that together cover the whole viewport (masks are always kept). A quad counts
+// as opaque when its caller says its texels are (an opaque sprite, the white texture), every
+// vertex alpha is full and it tests no stencil; only quads that stay axis-aligned on screen
+// take part in the cover.
+//
 // A null texture means the shared white one. Once the buffers have grown to a frame's size,
 // clearing and refilling them allocates nothing.
 class RenderList {
@@ -70,6 +78,9 @@ class RenderList {
     int16_t maskRange;
     uint32_t firstIndex;
     uint32_t indexCount;
+    // Every texel and vertex fully opaque and no stencil test: it hides what lies behind it.
+    bool opaque;
+    bool hidden;  // Finish's scratch: left out of the frame
   };
   // A run of sorted commands that share texture, stencil mode and bits: one draw call.
   struct Batch {
@@ -83,9 +94,10 @@ class RenderList {
   static constexpr uint8_t kSharedMaskBit = 0x01;
 
   void Clear();
-  // Four corners in order bottom-left, bottom-right, top-right, top-left.
+  // Four corners in order bottom-left, bottom-right, top-right, top-left. opaqueTexels: every
+  // texel the quad shows is fully opaque.
   void AddQuad(const SortKey& key, const Texture* texture, StencilMode stencil,
-               const RenderVertex (&corners)[4]);
+               const RenderVertex (&corners)[4], bool opaqueTexels = false);
   // A mask quad that cuts only the masked draws in its range.
   void AddMaskQuad(const SortKey& key, const Texture* texture, const MaskRange& range,
                    const RenderVertex (&corners)[4]);
@@ -97,6 +109,14 @@ class RenderList {
   // Sorts the commands (commands() is in draw order afterwards) and builds the batches and the
   // index buffer in draw order.
   void Finish();
+  // The same, leaving out what the view-projection puts outside the viewport or behind an
+  // opaque cover of the whole viewport.
+  void Finish(const glm::mat4& viewProjection);
+
+  // After Finish: the commands left out as unseen, and whether opaque quads of this list
+  // cover the whole viewport (so nothing drawn before the list can show).
+  uint32_t culled() const { return culled_; }
+  bool coversViewport() const { return coversViewport_; }
 
   const std::vector<RenderVertex>& vertices() const { return vertices_; }
   const std::vector<Command>& commands() const { return commands_; }
@@ -112,9 +132,21 @@ class RenderList {
   std::vector<MaskRange> maskRanges_;
   // Finish's scratch: the bit of each mask command, in sorted order.
   std::vector<std::pair<int16_t, uint8_t>> maskBits_;
+  uint32_t culled_ = 0;
+  bool coversViewport_ = false;
+
+  void Sort();
+  void Cull(const glm::mat4& viewProjection);
+  void Build();
 };
 
 // Colour helpers: straight RGBA floats to packed premultiplied RGBA8.
 uint32_t PackPremultiplied(const glm::vec4& straightColour);
+
+// The pixels a finished list's triangles cover inside a viewport of the given size, each
+// triangle clipped to it and counted once per triangle: what a rasteriser shades, give or take
+// its edge rules. Masks count too, since they are shaded for the stencil.
+double CoveredPixels(const RenderList& list, const glm::mat4& viewProjection,
+                     glm::ivec2 viewportSize);
 
 }  // namespace engine

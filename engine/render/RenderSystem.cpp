@@ -152,14 +152,17 @@ const RenderList& RenderSystem::BuildWorldList() {
     Renderable* r = renderables_[i];
     if (r && !r->isUI() && !Departing(r->gameObject())) r->Collect(world_, context);
   }
-  world_.Finish();
+  if (context.camera)
+    world_.Finish(context.camera->viewProjectionMatrix());
+  else
+    world_.Finish();
   return world_;
 }
 
 void RenderSystem::BuildUIList(const UIPassContext& context) {
   ui_.Clear();
   uiViewProjection_ = uiCollector_ ? uiCollector_(ui_, context) : glm::mat4(1.0f);
-  ui_.Finish();
+  ui_.Finish(uiViewProjection_);
 }
 
 const RenderList& RenderSystem::BuildUIList() {
@@ -171,14 +174,13 @@ void RenderSystem::DrawFrame(glm::ivec2 framebufferSize, glm::ivec4 viewport) {
   Camera* cam = camera();
   glm::vec4 clear = cam ? cam->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   renderer_->BeginFrame(framebufferSize, viewport, clear);
-  if (cam) {
-    BuildWorldList();
-    renderer_->Draw(world_, cam->viewProjectionMatrix());
-  }
-  if (uiCollector_) {
-    BuildUIList(UIPassContext{framebufferSize, viewport});
-    renderer_->Draw(ui_, uiViewProjection_);
-  }
+  if (cam) BuildWorldList();
+  if (uiCollector_) BuildUIList(UIPassContext{framebufferSize, viewport});
+  // A UI that covers the whole playfield with opaque pixels (a fade at full black) hides the
+  // world entirely.
+  const bool worldHidden = uiCollector_ && ui_.coversViewport();
+  if (cam && !worldHidden) renderer_->Draw(world_, cam->viewProjectionMatrix());
+  if (uiCollector_) renderer_->Draw(ui_, uiViewProjection_);
   renderer_->EndFrame();
 }
 

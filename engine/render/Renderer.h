@@ -14,6 +14,8 @@ struct RenderStats {
   int drawCalls = 0;
   int vertices = 0;
   int textureUploads = 0;
+  // The pixels the frame's triangles cover (see CoveredPixels); only counted while asked for.
+  double pixels = 0.0;
 };
 
 // Draws sorted render lists. GlRenderer implements it for OpenGL ES 2.0 / WebGL 1 (desktop and
@@ -39,8 +41,14 @@ class Renderer {
 
   // The counts of the frame drawn last (or being drawn).
   virtual const RenderStats& stats() const = 0;
+  // Also count the pixels covered (a walk over every triangle: for overlays and measurements).
+  void SetCountPixels(bool count) { countPixels_ = count; }
+  bool countPixels() const { return countPixels_; }
   // Why the last call that returned false failed; empty when nothing failed.
   virtual const std::string& lastError() const = 0;
+
+ private:
+  bool countPixels_ = false;
 };
 
 // Writes RGBA8 pixels (rows from the top) as a PNG; false with a message on failure.

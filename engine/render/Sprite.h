@@ -18,6 +18,8 @@ struct Sprite {
   glm::vec2 pixelSize{0.0f};     // size of the source image in pixels
   float pixelsPerUnit = 100.0f;  // world units: pixelSize / pixelsPerUnit
   glm::vec2 pivot{0.5f, 0.5f};   // 0..1 from the bottom left
+  // Every texel fully opaque: drawn untinted it hides what lies behind it.
+  bool opaque = false;
 
   glm::vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
 };

@@ -11,7 +11,7 @@ void SpriteRenderer::Collect(RenderList& list, const RenderContext& /*context*/)
   RenderVertex corners[4];
   SpriteQuad::Of(*s).Corners(transform()->localToWorldMatrix(), flipX, flipY,
                              PackPremultiplied(color), corners);
-  list.AddQuad(WorldSortKey(), s->texture, StencilFor(maskInteraction), corners);
+  list.AddQuad(WorldSortKey(), s->texture, StencilFor(maskInteraction), corners, s->opaque);
 }
 
 void SpriteRenderer::Fields(FieldVisitor& v) {

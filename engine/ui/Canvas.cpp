@@ -23,6 +23,11 @@ std::vector<Canvas*>& Registry() {
 
 }  // namespace
 
+// A canvas coming or going changes which rectangles lay out against the screen.
+Canvas::Canvas() { RectTransform::StructureChanged(); }
+
+Canvas::~Canvas() { RectTransform::StructureChanged(); }
+
 void Canvas::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
   v("referenceResolution", referenceResolution);
@@ -35,11 +40,16 @@ void Canvas::Awake() {
     Log::Error("Canvas '" + name() + "': referenceResolution must be positive; drawing at scale 1");
 }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnEnable() {
+  Registry().push_back(this);
+  // Enabled or not decides whether the rectangle covers the screen.
+  if (RectTransform* rt = rectTransform()) rt->MarkDirty();
+}
 
 void Canvas::OnDisable() {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  if (RectTransform* rt = rectTransform()) rt->MarkDirty();
 }
 
 void Canvas::LateUpdate() {
@@ -81,9 +91,18 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+  // A lookup cache: filling it changes nothing anyone can see.
+  auto* self = const_cast<Canvas*>(this);
+  const uint64_t now = RectTransform::CurrentStructure();
+  if (self->rectVersion_ != now) {
+    self->rect_ = GetComponent<RectTransform>();
+    self->rectVersion_ = now;
+  }
+  return rect_;
+}
 
-void Canvas::UpdateLayout() { RectTransform::LayoutHierarchy(gameObject()); }
+void Canvas::UpdateLayout() { RectTransform::LayoutHierarchy(gameObject(), rectTransform()); }
 
 void Canvas::RootCanvases(std::vector<Canvas*>& out) {
   out.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,9 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;
 
+  Canvas();
+  ~Canvas() override;
+
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;
@@ -65,6 +69,11 @@ class Canvas : public Component {
   // The enabled root canvases in drawing order, into a caller's buffer.
   static void RootCanvases(std::vector<Canvas*>& out);
   static void UpdateAllLayouts();
+
+ private:
+  // Found again whenever the hierarchy's shape changed (RectTransform::CurrentStructure).
+  RectTransform* rect_ = nullptr;
+  uint64_t rectVersion_ = 0;
 };
 
 }  // namespace engine

@@ -30,8 +30,8 @@ SortKey Graphic::KeyFor(const RenderContext& context) {
 }
 
 void Graphic::AddLocalQuad(RenderList& list, const RenderContext& context, const Texture* texture,
-                           glm::vec2 min, glm::vec2 max, const glm::vec4& uv,
-                           uint32_t colour) const {
+                           glm::vec2 min, glm::vec2 max, const glm::vec4& uv, uint32_t colour,
+                           bool opaqueTexels) const {
   const glm::mat4& m = transform()->localToWorldMatrix();
   auto corner = [&](float x, float y, float u, float v) {
     return RenderVertex{glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)), glm::vec2(u, v), colour};
@@ -39,7 +39,7 @@ void Graphic::AddLocalQuad(RenderList& list, const RenderContext& context, const
   const RenderVertex corners[4] = {
       corner(min.x, min.y, uv.x, uv.w), corner(max.x, min.y, uv.z, uv.w),
       corner(max.x, max.y, uv.z, uv.y), corner(min.x, max.y, uv.x, uv.y)};
-  list.AddQuad(KeyFor(context), texture, StencilMode::None, corners);
+  list.AddQuad(KeyFor(context), texture, StencilMode::None, corners, opaqueTexels);
 }
 
 }  // namespace engine

@@ -43,7 +43,8 @@ class Graphic : public Renderable, public IAlphaTarget {
   static SortKey KeyFor(const RenderContext& context);
   // One quad over the local rectangle [min, max]; uv is u0, v0 (top), u1, v1 (bottom).
   void AddLocalQuad(RenderList& list, const RenderContext& context, const Texture* texture,
-                    glm::vec2 min, glm::vec2 max, const glm::vec4& uv, uint32_t colour) const;
+                    glm::vec2 min, glm::vec2 max, const glm::vec4& uv, uint32_t colour,
+                    bool opaqueTexels = false) const;
 
  private:
   glm::vec4 tint_{1.0f};

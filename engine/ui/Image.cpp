@@ -92,7 +92,9 @@ void Image::Collect(RenderList& list, const RenderContext& context) {
   if (!ComputeQuad(rt->laidOutRect(), min, max, uv)) return;
   const Sprite* s = sprite.get();
   const Texture* texture = s && s->texture ? s->texture : WhiteTexture();
-  AddLocalQuad(list, context, texture, min, max, uv, PackPremultiplied(c));
+  // Without a sprite the image is a flat rectangle of its colour.
+  const bool opaqueTexels = s ? s->opaque && s->texture : true;
+  AddLocalQuad(list, context, texture, min, max, uv, PackPremultiplied(c), opaqueTexels);
 }
 
 void Image::SetNativeSize() {

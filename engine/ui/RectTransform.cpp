@@ -7,6 +7,55 @@
 #include "engine/ui/Screen.h"
 
 namespace engine {
+namespace {
+
+// Set while a layout pass walks: it reaches every child itself, so nothing needs flagging.
+bool walking = false;
+
+}  // namespace
+
+RectTransform::RectTransform() { StructureChanged(); }
+
+RectTransform::~RectTransform() { StructureChanged(); }
+
+uint64_t RectTransform::CurrentStructure() {
+  // Both counters only grow, so their sum changes whenever either does.
+  return structureVersion_ + Transform::hierarchyVersion();
+}
+
+bool RectTransform::LinksCurrent() const { return linksVersion_ == CurrentStructure(); }
+
+RectTransform* RectTransform::CachedParent() {
+  const uint64_t now = CurrentStructure();
+  if (lookupVersion_ != now) {
+    Transform* p = transform()->parent();
+    parentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    canvas_ = GetComponent<Canvas>();
+    lookupVersion_ = now;
+  }
+  return parentRect_;
+}
+
+Canvas* RectTransform::CachedCanvas() {
+  CachedParent();
+  return canvas_;
+}
+
+void RectTransform::MarkDirty() {
+  dirty_ = true;
+  FlagPathAbove();
+}
+
+void RectTransform::FlagPathAbove() {
+  // With stale links the next pass walks everything anyway. A link is only followed from a
+  // rectangle whose links are current, so it never leads to one that is gone.
+  if (walking || !LinksCurrent()) return;
+  const uint64_t now = CurrentStructure();
+  for (RectTransform* r = walkParent_; r && !r->pathFlagged_; r = r->walkParent_) {
+    r->pathFlagged_ = true;
+    if (r->linksVersion_ != now) break;
+  }
+}
 
 void RectTransform::Fields(FieldVisitor& v) {
   v("anchorMin", anchorMin_);
@@ -16,8 +65,8 @@ void RectTransform::Fields(FieldVisitor& v) {
   v("sizeDelta", sizeDelta_);
   if (v.reading()) {
     // Loaded values win over whatever the Transform held.
-    dirty_ = true;
     written_ = false;
+    MarkDirty();
   }
 }
 
@@ -98,8 +147,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-  Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  // The cache is only a lookup: filling it changes nothing anyone can see.
+  return const_cast<RectTransform*>(this)->CachedParent();
 }
 
 void RectTransform::WriteLocalPosition(glm::vec2 xy) {
@@ -111,7 +160,7 @@ void RectTransform::WriteLocalPosition(glm::vec2 xy) {
 }
 
 bool RectTransform::ApplyAsCanvas() {
-  Canvas* canvas = GetComponent<Canvas>();
+  Canvas* canvas = CachedCanvas();
   if (!canvas || !canvas->enabled()) return false;
   glm::vec2 screen(Screen::size());
   float scale = canvas->scaleFactor();
@@ -121,7 +170,10 @@ bool RectTransform::ApplyAsCanvas() {
 
   glm::vec2 size = screen / scale;
   sizeDelta_ = size;
+  const Rect before = rect_;
   rect_ = Rect(-pivot_ * size, size);
+  ++layoutCount_;
+  if (rect_ != before) RectChanged();
   WriteLocalPosition(pivot_ * screen);
   // The canvas owns its position: a move through the Transform is not an anchored move here.
   written_ = false;
@@ -147,14 +199,23 @@ void RectTransform::Apply(const Rect* parentRect) {
   glm::vec2 a0 = p.min() + anchorMin_ * p.size();
   glm::vec2 a1 = p.min() + anchorMax_ * p.size();
   glm::vec2 size = (a1 - a0) + sizeDelta_;
+  const Rect before = rect_;
   rect_ = Rect(-pivot_ * size, size);
+  ++layoutCount_;
+  if (rect_ != before) RectChanged();
   WriteLocalPosition(a0 + (a1 - a0) * pivot_ + anchoredPosition_);
   lastParentRect_ = p;
   dirty_ = false;
 }
 
+void RectTransform::RectChanged() {
+  // The children lay out against this rect: the next pass (or this one) looks at them.
+  pathFlagged_ = true;
+  FlagPathAbove();
+}
+
 void RectTransform::ForceUpdateRectTransforms() {
-  if (RectTransform* parent = parentRectTransform()) {
+  if (RectTransform* parent = CachedParent()) {
     parent->ForceUpdateRectTransforms();
     Apply(&parent->rect_);
   } else {
@@ -199,18 +260,62 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) {
   return ScreenPointToLocalPoint(screenPoint, local) && rect_.Contains(local);
 }
 
-void RectTransform::LayoutChildren(Transform& parent, RectTransform* parentRect) {
+void RectTransform::LayoutChildren(Transform& parent, RectTransform* parentRect,
+                                   RectTransform* above) {
+  const uint64_t now = CurrentStructure();
   for (Transform* child : parent.children()) {
     RectTransform* rt = child->gameObject()->GetComponent<RectTransform>();
-    if (rt) rt->Apply(parentRect ? &parentRect->rect_ : nullptr);
-    LayoutChildren(*child, rt);
+    if (rt) {
+      rt->parentRect_ = parentRect;
+      rt->canvas_ = rt->GetComponent<Canvas>();
+      rt->lookupVersion_ = now;
+      rt->walkParent_ = above;
+      rt->walkChildren_.clear();
+      rt->linksVersion_ = now;
+      if (above) above->walkChildren_.push_back(rt);
+      rt->Apply(parentRect ? &parentRect->rect_ : nullptr);
+    }
+    LayoutChildren(*child, rt, rt ? rt : above);
+    // Everything below was just laid out.
+    if (rt) rt->pathFlagged_ = false;
   }
 }
 
+void RectTransform::LayoutFlagged() {
+  // Indexing, as a layout never changes the hierarchy, but nothing should rely on that.
+  for (size_t i = 0; i < walkChildren_.size(); ++i) {
+    RectTransform* child = walkChildren_[i];
+    child->Apply(child->parentRect_ ? &child->parentRect_->rect_ : nullptr);
+    if (child->pathFlagged_) child->LayoutFlagged();
+  }
+  pathFlagged_ = false;
+}
+
 void RectTransform::LayoutHierarchy(GameObject* root) {
-  RectTransform* rt = root->GetComponent<RectTransform>();
-  if (rt) rt->ForceUpdateRectTransforms();
-  LayoutChildren(root->transform(), rt);
+  LayoutHierarchy(root, root->GetComponent<RectTransform>());
+}
+
+void RectTransform::LayoutHierarchy(GameObject* root, RectTransform* rt) {
+  walking = true;
+  if (!rt) {
+    LayoutChildren(root->transform(), nullptr, nullptr);
+  } else {
+    rt->ForceUpdateRectTransforms();
+    if (rt->LinksCurrent()) {
+      if (rt->pathFlagged_) rt->LayoutFlagged();
+    } else {
+      // The hierarchy changed since the last walk: walk it all and record its links.
+      RectTransform* above = nullptr;
+      for (Transform* p = rt->transform()->parent(); p && !above; p = p->parent())
+        above = p->gameObject()->GetComponent<RectTransform>();
+      rt->walkParent_ = above;
+      rt->walkChildren_.clear();
+      rt->linksVersion_ = CurrentStructure();
+      LayoutChildren(root->transform(), rt, rt);
+      rt->pathFlagged_ = false;
+    }
+  }
+  walking = false;
 }
 
 }  // namespace engine

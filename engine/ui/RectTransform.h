@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -28,9 +31,19 @@ class Canvas;
 // Moving the Transform from outside (a tween of localPosition) moves anchoredPosition with it,
 // as the two are one value seen two ways. The layout pass runs before raycasts and before
 // drawing; the getters below lay out on demand, so values read mid-frame are always current.
+//
+// Layout only runs where something changed. The setters mark their rectangle dirty and flag
+// the path above it; a rectangle whose size or pivot changed has its children looked at; a
+// root canvas checks the screen and its scale on every pass. The pass walks only flagged paths,
+// through links to the rectangles below it that it keeps from the last full walk; any change of
+// parents (Transform::hierarchyVersion) or a rectangle or canvas coming or going makes the next
+// pass a full walk again, so what it finds is always what a full layout would.
 class RectTransform : public Component {
  public:
   enum class Axis : uint8_t { Horizontal, Vertical };
+
+  RectTransform();
+  ~RectTransform() override;
 
   void Fields(FieldVisitor& v) override;
 
@@ -71,11 +84,25 @@ class RectTransform : public Component {
   // The layout pass over a hierarchy: every RectTransform below root, parents first. Nothing is
   // recomputed or written where neither the fields nor the parent rect changed.
   static void LayoutHierarchy(GameObject* root);
+  // The same for a root whose rectangle the caller knows (null: it has none).
+  static void LayoutHierarchy(GameObject* root, RectTransform* rootRect);
+
+  // Marks the rectangle for the next layout (canvases switching on and off use it).
+  void MarkDirty();
+  // A stamp of the hierarchy's shape for caches of lookups: it changes with any parent change
+  // and with any rectangle or canvas coming or going.
+  static uint64_t CurrentStructure();
 
   // The rect as of the last layout, for drawing right after the pass.
   const Rect& laidOutRect() const { return rect_; }
   // The RectTransform of the parent object, or null.
   RectTransform* parentRectTransform() const;
+
+  // How many times any rectangle was laid out anew (its fields or its parent's rect changed):
+  // what the dirty flags save is visible in tests and profiles.
+  static uint64_t layoutCount() { return layoutCount_; }
+  // Rectangles, canvases and parents changing make the cached links stale (see above).
+  static void StructureChanged() { ++structureVersion_; }
 
  private:
   // Lays out from the parent's rect (null: no parent rectangle); the parent must be current.
@@ -84,8 +111,20 @@ class RectTransform : public Component {
   void WriteLocalPosition(glm::vec2 xy);
   // Folds a move of the Transform made by someone else into anchoredPosition.
   void AdoptExternalMove();
-  void MarkDirty() { dirty_ = true; }
-  static void LayoutChildren(Transform& parent, RectTransform* parentRect);
+  // Flags the path from the last full walk's root down to this rectangle.
+  void FlagPathAbove();
+  void RectChanged();
+  // The parent's rectangle and this object's canvas, looked up again when the hierarchy changed.
+  RectTransform* CachedParent();
+  Canvas* CachedCanvas();
+  bool LinksCurrent() const;
+  // The full walk: lays out everything below parent and records the links on the way.
+  static void LayoutChildren(Transform& parent, RectTransform* parentRect, RectTransform* above);
+  // The quick walk along flagged paths.
+  void LayoutFlagged();
+
+  static inline uint64_t layoutCount_ = 0;
+  static inline uint64_t structureVersion_ = 1;
 
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
@@ -100,6 +139,18 @@ class RectTransform : public Component {
   bool written_ = false;   // lastWritten_ holds what layout last put into the Transform
   bool asCanvas_ = false;  // last laid out as a root canvas
   bool dirty_ = true;
+
+  // Links of the hierarchy, valid while linksVersion_ is CurrentStructure(): the parent's
+  // rectangle and the canvas (any walk), the nearest rectangle above and those below through
+  // objects without one (a full walk only).
+  RectTransform* parentRect_ = nullptr;
+  Canvas* canvas_ = nullptr;
+  uint64_t lookupVersion_ = 0;
+  RectTransform* walkParent_ = nullptr;
+  std::vector<RectTransform*> walkChildren_;
+  uint64_t linksVersion_ = 0;
+  // Something below on the walk needs laying out.
+  bool pathFlagged_ = false;
 };
 
 }  // namespace engine

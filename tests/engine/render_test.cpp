@@ -68,6 +68,7 @@ class FakeGraphic : public engine::Renderable {
   bool isUI() const override { return true; }
   void Collect(RenderList& list, const engine::RenderContext&) override {
     engine::RenderVertex q[4] = {};
+    for (auto& v : q) v.color = 0xffffffffu;  // a colour of zero would draw nothing
     list.AddQuad({}, nullptr, StencilMode::None, q);
   }
 };
@@ -424,6 +425,155 @@ TEST_F(RenderTest, DisabledInactiveAndDestroyedRenderablesDrawNothing) {
   }
 }
 
+// The camera sees 10 units high and 5.625 wide around the origin. Each case adds the opaque
+// (or not) quads in front of one small sprite, the probe, and says whether the probe is drawn.
+TEST_F(RenderTest, WhatCannotBeSeenCostsNoDrawing) {
+  engine::Sprite solid = MakeSprite(&atlas, {100, 100});
+  solid.opaque = true;
+  struct Quad {
+    glm::vec3 position;
+    glm::vec3 scale;
+    float alpha = 1.0f;
+    float turn = 0.0f;  // degrees about z
+    bool opaqueSprite = true;
+  };
+  struct CullCase {
+    const char* what;
+    std::vector<Quad> front;  // drawn after the probe
+    glm::vec3 probeAt;
+    float probeAlpha;
+    bool probeDrawn;
+  };
+  const std::vector<CullCase> cases = {
+      {"alone", {}, {}, 1.0f, true},
+      {"fully transparent", {}, {}, 0.0f, false},
+      {"all but transparent still shows", {}, {}, 0.01f, true},
+      {"off screen to the right", {}, {4.0f, 0, 0}, 1.0f, false},
+      {"half off screen", {}, {3.0f, 0, 0}, 1.0f, true},
+      {"below the view", {}, {0, -5.6f, 0}, 1.0f, false},
+      {"behind an opaque backdrop", {{{0, 0, 0}, {20, 20, 1}}}, {}, 1.0f, false},
+      {"behind two opaque tiles meeting",
+       {{{0, 3, 0}, {6, 6, 1}}, {{0, -3, 0}, {6, 6, 1}}},
+       {},
+       1.0f,
+       false},
+      {"tiles leaving a gap", {{{0, 3.1f, 0}, {6, 6, 1}}, {{0, -3, 0}, {6, 6, 1}}}, {}, 1.0f, true},
+      {"behind a backdrop short of one edge", {{{0, 0.5f, 0}, {6, 10, 1}}}, {}, 1.0f, true},
+      {"behind a translucent backdrop", {{{0, 0, 0}, {20, 20, 1}, 0.9f}}, {}, 1.0f, true},
+      {"behind a sprite with see-through texels",
+       {{{0, 0, 0}, {20, 20, 1}, 1.0f, 0, false}},
+       {},
+       1.0f,
+       true},
+      {"behind a turned backdrop", {{{0, 0, 0}, {20, 20, 1}, 1.0f, 30.0f}}, {}, 1.0f, true},
+  };
+  AddCamera();
+  for (const CullCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteRenderer* probe = AddSprite("probe", c.probeAt, 0, 0, &otherSquare);
+    probe->color.a = c.probeAlpha;
+    int order = 1;
+    for (const Quad& q : c.front) {
+      SpriteRenderer* r =
+          AddSprite("front", q.position, 0, order++, q.opaqueSprite ? &solid : &square);
+      r->transform()->SetLocalScale(q.scale);
+      r->transform()->SetLocalEulerAngles({0, 0, q.turn});
+      r->color.a = q.alpha;
+    }
+    Step();
+    ASSERT_EQ(null.draws().size(), 1u);
+    bool probeDrawn = false;
+    uint32_t frontDrawn = 0;
+    for (const auto& b : null.draws()[0].batches) {
+      if (b.texture == &other)
+        probeDrawn = true;
+      else
+        frontDrawn += b.indexCount;
+    }
+    EXPECT_EQ(probeDrawn, c.probeDrawn);
+    EXPECT_EQ(frontDrawn, 6 * c.front.size());  // what hides the probe is drawn itself
+    EXPECT_EQ(null.stats().drawCalls, static_cast<int>(null.draws()[0].batches.size()));
+    for (GameObject* root : std::vector<GameObject*>(scene().roots()))
+      if (root->name != "Camera") engine::Destroy(root);
+    Step();
+  }
+}
+
+TEST_F(RenderTest, CoveredPixelsMeasureTheFill) {
+  AddCamera();  // 10 units high on a 1080x1920 viewport: 192 pixels a unit
+  render.SetFramebufferSize({1080, 1920});
+  null.SetCountPixels(true);
+  struct FillCase {
+    const char* what;
+    glm::vec3 position, scale, turn;
+    double pixels;
+  };
+  const std::vector<FillCase> cases = {
+      {"one unit square", {}, {1, 1, 1}, {}, 192.0 * 192.0},
+      {"turned 45 degrees: the same area", {}, {1, 1, 1}, {0, 0, 45}, 192.0 * 192.0},
+      {"far larger than the view: the view once", {}, {50, 50, 1}, {}, 1080.0 * 1920.0},
+      {"half past the top edge", {0, 5, 0}, {2, 2, 1}, {}, 384.0 * 192.0},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteRenderer* r = AddSprite("s", c.position);
+    r->transform()->SetLocalScale(c.scale);
+    r->transform()->SetLocalEulerAngles(c.turn);
+    Step();
+    EXPECT_NEAR(null.stats().pixels, c.pixels, c.pixels * 1e-4);
+    engine::Destroy(r->gameObject());
+    Step();
+  }
+  null.SetCountPixels(false);
+  AddSprite("uncounted");
+  Step();
+  EXPECT_EQ(null.stats().pixels, 0.0);
+}
+
+TEST_F(RenderTest, AnOpaqueUICoverHidesTheWorldButMasksStillDraw) {
+  AddCamera();
+  AddSprite("world");
+  engine::Sprite solid = MakeSprite(&atlas, {100, 100});
+  solid.opaque = true;
+  // A mask and a sprite it cuts, both behind an opaque backdrop: the mask keeps its draw.
+  GameObject* maskObject = Create("mask");
+  auto* mask = maskObject->AddComponent<SpriteMask>();
+  mask->sprite.Set(&square, "square");
+  SpriteRenderer* cut = AddSprite("cut", {}, 0, 1, &otherSquare);
+  cut->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  SpriteRenderer* backdrop = AddSprite("backdrop", {}, 0, 2, &solid);
+  backdrop->transform()->SetLocalScale({20, 20, 1});
+  Step();
+  ASSERT_EQ(null.draws().size(), 1u);
+  ASSERT_EQ(null.draws()[0].batches.size(), 2u);
+  EXPECT_EQ(null.draws()[0].batches[0].stencil, StencilMode::WriteMask);
+  EXPECT_EQ(null.draws()[0].batches[1].stencil, StencilMode::None);
+  EXPECT_EQ(render.BuildWorldList().culled(), 2u);  // "world" and "cut"
+
+  // A full-screen flat UI quad of full alpha leaves nothing of the world to see.
+  float fadeAlpha = 1.0f;
+  glm::mat4 canvas = RenderSystem::CanvasProjection({100, 100});
+  render.SetUICollector([&](RenderList& list, const engine::UIPassContext&) {
+    uint32_t colour = engine::PackPremultiplied({0, 0, 0, fadeAlpha});
+    engine::RenderVertex q[4] = {{{0, 0, 0}, {0, 1}, colour},
+                                 {{100, 0, 0}, {1, 1}, colour},
+                                 {{100, 100, 0}, {1, 0}, colour},
+                                 {{0, 100, 0}, {0, 0}, colour}};
+    list.AddQuad({}, nullptr, StencilMode::None, q, true);
+    return canvas;
+  });
+  Step();
+  ASSERT_EQ(null.draws().size(), 1u);  // the UI alone
+  EXPECT_EQ(null.draws()[0].viewProjection, canvas);
+  fadeAlpha = 0.5f;
+  Step();
+  EXPECT_EQ(null.draws().size(), 2u);
+  fadeAlpha = 0.0f;  // faded out: the world alone
+  Step();
+  ASSERT_EQ(null.draws().size(), 2u);
+  EXPECT_TRUE(null.draws()[1].batches.empty());
+}
+
 TEST_F(RenderTest, RenderablesEnabledBeforeTheSystemExistsStillDraw) {
   // A second system stands in for one created after the scene was built.
   AddSprite("early");
@@ -598,6 +748,7 @@ TEST(RenderListTest, PackPremultipliedRoundsAndClamps) {
 TEST(RenderListTest, ClearingAndRefillingKeepsTheBuffersAndNaNDepthCannotBreakTheSort) {
   RenderList list;
   engine::RenderVertex q[4] = {};
+  for (auto& v : q) v.color = 0xffffffffu;
   for (int frame = 0; frame < 2; ++frame) {
     list.Clear();
     // Clearing keeps the storage of the frame before, so a steady frame allocates nothing.

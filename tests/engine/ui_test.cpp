@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,164 @@ TEST_F(UITest, NestedLayoutFollowsScreenAndParentSizeChangesAndTheParentsTurn) {
   glm::vec2 local;
   ASSERT_TRUE(bar->ScreenPointToLocalPoint(glm::vec2(540 - 850 + 50, 960 - 330 + 100), local));
   EXPECT_TRUE(bar->rect().Contains(local));
+}
+
+// canvas > panel (stretched, inset) > three fixed-size boxes > a label stretched over each.
+TEST_F(UITest, LayoutRunsOnlyWhereSomethingChanged) {
+  GameObject* canvas = MakeCanvas();
+  RectTransform* panel =
+      MakeRect("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+  std::vector<RectTransform*> boxes, labels;
+  for (int i = 0; i < 3; ++i) {
+    boxes.push_back(MakeBox("Box", panel->gameObject(), {0, 300.0f * i}, {200, 100}));
+    labels.push_back(MakeRect("Label", boxes.back()->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f},
+                              {0, 0}, {-10, -10}));
+  }
+  Step(2);
+  struct ChangeCase {
+    const char* what;
+    std::function<void()> change;
+    uint64_t layouts;  // rectangles laid out anew in the next frame
+  };
+  const std::vector<ChangeCase> cases = {
+      {"nothing", [] {}, 0},
+      {"a tween moves a box's Transform",
+       [&] {
+         boxes[0]->transform()->SetLocalPosition(boxes[0]->transform()->localPosition() +
+                                                 glm::vec3(5, 0, 0));
+       },
+       0},
+      {"a box switched off and on",
+       [&] {
+         boxes[1]->gameObject()->SetActive(false);
+         boxes[1]->gameObject()->SetActive(true);
+       },
+       0},
+      {"a box moved: its label keeps its rect",
+       [&] {
+         boxes[1]->SetAnchoredPosition({40, 0});
+       },
+       1},
+      {"a box resized: its label follows",
+       [&] {
+         boxes[2]->SetSizeDelta({300, 120});
+       },
+       2},
+      {"the same size again",
+       [&] {
+         boxes[2]->SetSizeDelta({300, 120});
+       },
+       1},
+      {"the panel resized: the boxes keep their rects",
+       [&] {
+         panel->SetSizeDelta({-200, -100});
+       },
+       4},
+      {"a screen of the same shape: the canvas rescales, its units stay",
+       [&] {
+         platform.SetScreenSize({540, 960});
+       },
+       1},
+      {"a taller screen: the canvas grows",
+       [&] {
+         platform.SetScreenSize({540, 1080});
+       },
+       5},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const uint64_t before = RectTransform::layoutCount();
+    Step();
+    EXPECT_EQ(RectTransform::layoutCount() - before, c.layouts);
+    // and nothing more in the frame after
+    const uint64_t settled = RectTransform::layoutCount();
+    Step();
+    EXPECT_EQ(RectTransform::layoutCount(), settled);
+  }
+  // Where the pass went, the results are those of the rule.
+  // At 540x1080 a canvas unit is half a pixel and the canvas 1080x2160 units.
+  ExpectRectNear(WorldRect(panel), Rect(50, 25, 440, 1030), "panel");
+  ExpectRectNear(WorldRect(labels[2]), Rect(197.5f, 812.5f, 145, 55), "last label");
+}
+
+// Every change the layout reacts to, in a random order, against a fresh layout of a copy.
+TEST_F(UITest, IncrementalLayoutMatchesAFreshLayoutAfterAnySequenceOfChanges) {
+  GameObject* canvas = MakeCanvas();
+  std::vector<RectTransform*> rects;
+  std::mt19937 random(11);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  auto any = [&] { return rects[pick(rects.size())]; };
+  auto value = [&](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(random() % 1000) / 1000.0f;
+  };
+  auto point = [&](float lo, float hi) { return glm::vec2(value(lo, hi), value(lo, hi)); };
+  auto add = [&](GameObject* parent) {
+    rects.push_back(MakeRect("R", parent, point(0, 0.5f), point(0.5f, 1), point(0, 1),
+                             point(-50, 50), point(-40, 200)));
+  };
+  for (int i = 0; i < 6; ++i) add(i == 0 ? canvas : any()->gameObject());
+  // An object without a rectangle in between: what lies below it lays out on its own.
+  GameObject* plain = Create("Plain", rects[1]->gameObject());
+  add(plain);
+  Step();
+  const std::vector<std::function<void()>> changes = {
+      [&] { any()->SetSizeDelta(point(-60, 260)); },
+      [&] { any()->SetAnchoredPosition(point(-90, 90)); },
+      [&] { any()->SetAnchorMin(point(0, 0.5f)); },
+      [&] { any()->SetAnchorMax(point(0.5f, 1)); },
+      [&] { any()->SetPivot(point(0, 1)); },
+      [&] { any()->SetOffsetMin(point(-20, 20)); },
+      [&] { any()->SetOffsetMax(point(-20, 20)); },
+      [&] { any()->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, value(10, 300)); },
+      [&] { add(any()->gameObject()); },
+      [&] {
+        RectTransform* r = any();
+        RectTransform* to = any();
+        if (!to->transform()->IsChildOf(r->transform()))
+          r->transform()->SetParent(to->transform(), false);
+      },
+      [&] { any()->gameObject()->SetActive(random() % 2 == 0); },
+      [&] {
+        glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {900, 1200}};
+        platform.SetScreenSize(sizes[pick(4)]);
+      },
+      [&] {
+        // Reading a rect mid-frame lays it out there and then.
+        (void)any()->rect();
+      },
+  };
+  struct Laid {
+    Rect rect;
+    glm::vec2 position;
+  };
+  auto snapshot = [](GameObject* root) {
+    std::vector<RectTransform*> all;
+    root->GetComponentsInChildren(all, true);
+    std::vector<Laid> out;
+    for (RectTransform* r : all)
+      out.push_back({r->laidOutRect(), glm::vec2(r->transform()->localPosition())});
+    return out;
+  };
+  for (int round = 1; round <= 90; ++round) {
+    for (int k = 0, n = 1 + static_cast<int>(pick(3)); k < n; ++k) changes[pick(changes.size())]();
+    Step();
+    if (round % 3 != 0) continue;
+    // What the frame's pass left, against a copy whose rectangles are all new, so that its
+    // first pass is a full one (and, once made, the original's next pass too).
+    const std::vector<Laid> incremental = snapshot(canvas);
+    GameObject* copy = engine::Instantiate(canvas);
+    Step();
+    const std::vector<Laid> full = snapshot(copy);
+    ASSERT_EQ(incremental.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", rect " << i);
+      ExpectRectNear(incremental[i].rect, full[i].rect, "rect");
+      EXPECT_VEC2_NEAR(incremental[i].position, full[i].position, kEps);
+    }
+    engine::Destroy(copy);
+    Step();
+  }
 }
 
 TEST_F(UITest, SettersKeepTheRectConsistentAndTransformMovesBecomeAnchoredMoves) {

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/platform/SocialService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GlobalData.h"
+#include "game/social/SocialManager.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
 #include "game/ui/LanguagePanel.h"
+#include "game/ui/LeaderboardsPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/RunePanel.h"
@@ -202,6 +206,28 @@ TEST_P(LayoutCheck, EveryPanelAndTheHudFitTheVisibleSafePlayfield) {
       ui->shipPanel->current = std::min(ship, ui->shipPanel->max - 1);
       ui->shipPanel->RefreshData();
     });
+  // The social panels with every row filled: half the achievements reached (with the longest
+  // texts, a date), every board full of the widest scores, the last one marked.
+  platform.SetCalendarDate("2026-12-25");
+  engine::SocialService& social = platform.Social();
+  for (int a = 0; a < game::SocialManager::kAchievementCount; a += 2)
+    social.ReportProgress(
+        game::SocialManager::Identifier(static_cast<game::SocialManager::AchievementsName>(a)), 100,
+        nullptr);
+  for (int b = 0; b < game::SocialManager::kLeaderBoardCount; ++b)
+    for (int i = 0; i < 10; ++i)
+      social.ReportScore(
+          game::SocialManager::Identifier(static_cast<game::SocialManager::LeaderBoardsName>(b)),
+          99999990 + i, 10 + i, nullptr);
+  CheckInEveryLanguage(ui->achievementsPanel->gameObject(), "achievements",
+                       [&] { ui->ShowAchievementsPanel(); });
+  for (int board = 0; board < game::SocialManager::kLeaderBoardCount; ++board)
+    CheckInEveryLanguage(ui->leaderboardsPanel->gameObject(),
+                         "leaderboard " + std::to_string(board), [&] {
+                           ui->ShowLeaderboardsPanel();
+                           ui->leaderboardsPanel->current = board;
+                           ui->leaderboardsPanel->RefreshData();
+                         });
   CheckInEveryLanguage(ui->shopPanel->gameObject(), "shop", [&] { ui->ShowShopPanel(); });
   CheckInEveryLanguage(ui->runePanel->gameObject(), "rune", [&] { ui->ShowRunePanel(); });
   CheckInEveryLanguage(ui->gameOverPanel->gameObject(), "game over (victory)",

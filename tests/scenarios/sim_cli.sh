@@ -35,7 +35,20 @@ expect_exit2 "a play scene without its hub" \
 expect_exit2 "an unknown option" "unknown option '--fast'" --scene "$fixtures/sample.json" --fast
 expect_exit2 "a bad frame count" "--frames: expected a positive whole number, got 'ten'" --scene "$fixtures/sample.json" --frames ten
 expect_exit2 "a missing value" "--seed needs a value" --scene "$fixtures/sample.json" --seed
+expect_exit2 "an unknown bot style" "--bot-style: expected one of standard, laser, onedimension, patient, infinite, got 'fast'" --scene Level --bot --bot-style fast
+expect_exit2 "a bot choice without the bot" "--bot-style and --bot-ship need --bot" --scene Level --bot-ship 1
 expect_exit2 "a broken input script" "/events/0/key: unknown key" --scene "$fixtures/sample.json" --input "$fixtures/broken_input.json"
+expect_exit2 "a run log that is a folder" "--analytics: cannot open $fixtures: Is a directory" --scene "$fixtures/sample.json" --analytics "$fixtures"
+expect_exit2 "a run log that is no regular file" "--analytics: cannot write to /dev/null: not a regular file" --scene "$fixtures/sample.json" --analytics /dev/null
+
+# The bot plays the style and ship asked for, through the ship and style panels of a save that
+# has them unlocked, and says so.
+chosen=$(mktemp -d)
+cp "$root/tests/fixtures/prefs/master/prefs.json" "$chosen/"
+log=$("$sim" --scene Level --bot --bot-style patient --bot-ship 3 --seconds 40 --prefs "$chosen" 2>&1)
+check "--bot-style and --bot-ship start the run asked for" \
+  'grep -q "bot: starting a run in the patient style with ship 3" <<<"$log"'
+rm -rf "$chosen"
 
 # Files no designer wrote: each once aborted, hung or overflowed the stack.
 bad=$(mktemp -d)

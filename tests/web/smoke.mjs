@@ -69,7 +69,8 @@ const BUDGET = 3_000_000;
   if (!within) {
     const script = fs.readFileSync(path.join(pageDir, 'velmaric.js'), 'utf8');
     const data = fs.readFileSync(path.join(pageDir, 'velmaric.data'));
-    const listed = [...script.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g)];
+    // The offsets are numbers as the minifier writes them ("677e3").
+    const listed = [...script.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*([\d.e]+),\s*"end":\s*([\d.e]+)/g)];
     const parts = [...files.filter((f) => f.name !== 'velmaric.data'),
                    ...listed.map(([, name, start, end]) =>
                      ({name: 'velmaric.data:' + name, gzipped: gz(data.subarray(Number(start), Number(end)))}))];
@@ -84,13 +85,15 @@ const browser = await chromium.launch({
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-async function open(viewport, {save = null, scale = 3, address = ''} = {}) {
+async function open(viewport, {save = null, scale = 3, address = '', worklet = true} = {}) {
   const context = await browser.newContext({viewport, deviceScaleFactor: scale, hasTouch: true,
                                             isMobile: true, locale: 'en-US'});
   if (save !== null)
     await context.addInitScript(([key, text]) => {
       if (!localStorage.getItem(key)) localStorage.setItem(key, text);
     }, [STORE, save]);
+  // A browser without AudioWorklet, as a phone sees a page served over plain http.
+  if (!worklet) await context.addInitScript(() => { delete window.AudioWorkletNode; });
   const page = await context.newPage();
   page.errors = [];
   page.messages = [];
@@ -218,12 +221,15 @@ try {
   await context.close();
 
   // --- A new player: the tutorial starts, its first lesson is kept over a reload --------------
+  // (in a browser without AudioWorklet, which gets the script processor instead)
   {
-    const {context, page} = await open(phone);
+    const {context, page} = await open(phone, {worklet: false});
     await page.until(() => JSON.parse(Module.velmaricState()).level?.stageStarted, 'the tutorial run', 40000);
     await page.evaluate((key) => localStorage.removeItem(key), STORE);
     const s1 = await page.state();
     check(s1.level.matchData && s1.level.matchData.isTutorial, 'a new player starts in the tutorial');
+    check(await page.evaluate(() => Module.velmaricAudioPath) === 'ScriptProcessor',
+          'without AudioWorklet the sound goes through a script processor');
     // The settings are saved as the run starts; a reload must read the same record back.
     await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));

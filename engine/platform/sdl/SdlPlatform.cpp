@@ -47,6 +47,15 @@ std::string WithSlash(std::string folder) {
 // connection for input methods and never shuts libdbus down, which keeps one buffer for good.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
+// Read by AddressSanitizer in the sanitizer build, unused otherwise. GCC 12's runtime follows
+// the thread-local blocks of libraries loaded later (Mesa's) through __tls_get_addr, and where
+// it cannot tell a block's bounds it guesses them from an old glibc's block header: when a block
+// happens to start 16 bytes into a page it reads two unrelated words as the bounds, and the leak
+// check at exit crashes scanning them ("Tracer caught signal 11", "LeakSanitizer has encountered
+// a fatal error", exit status 1), in about one start in forty. Those blocks are ordinary heap
+// blocks that glibc's thread vector points to, so the leak check still sees what they hold.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
     : translator_(std::make_unique<SdlInputTranslator>()),
       safeArea_(options.safeArea),

@@ -170,6 +170,8 @@ void GlRenderer::Draw(const RenderList& list, const glm::mat4& viewProjection) {
   }
   ApplyStencil(StencilMode::None, 0);
   stats_.vertices += static_cast<int>(list.vertices().size());
+  if (countPixels())
+    stats_.pixels += CoveredPixels(list, viewProjection, {viewport_.z, viewport_.w});
 }
 
 // ES 2 and WebGL 1 promise only 16-bit indices. Each batch is cut into runs whose vertices lie
