@@ -13,8 +13,11 @@
 
 #include "app/boot/GameBoot.h"
 #include "app/boot/RunLog.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplaySession.h"
 #include "app/velmaric-sim/SimScreenshot.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +30,7 @@
 #include "engine/data/StateReports.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/FilePreferenceBackend.h"
+#include "engine/io/MemoryPreferenceBackend.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/CalendarDate.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -48,7 +52,7 @@ const std::string kUsage =
         "KIND,...]\n"
         "                    [--bot [--bot-style NAME] [--bot-ship N]] [--start "
         "LEVEL[-SUB]:STAGE]\n"
-        "                    [--analytics FILE]\n"
+        "                    [--analytics FILE] [--record FILE | --replay FILE]\n"
         "  --scene NAME|FILE  a scene name (data/scenes/NAME.json) or a path to a scene file\n"
         "  --frames N         frames to run at 1/30 s each (default 300)\n"
         "  --seconds S        game seconds to run instead of a frame count\n"
@@ -79,7 +83,13 @@ const std::string kUsage =
     "                     (the save must have it unlocked)\n"
     "  --bot-ship N       the ship the bot flies, 0 to 4 (the save must have it unlocked)\n"
     "  --analytics FILE   append every run event (start, lost, won, restart, quit) to FILE,\n"
-    "                     one JSON object a line\n" +
+    "                     one JSON object a line\n"
+    "  --record FILE      write the run as a replay: its options, the save it started from\n"
+    "                     and every input event by frame (the bot's too), with state hashes\n"
+    "  --replay FILE      play a replay back with its own options and save; exit 0 when the\n"
+    "                     state matches the recording's to the end, 1 naming the first\n"
+    "                     frame found to differ, 2 for a file that is not a replay of this\n"
+    "                     version\n" +
     game::DesignerStart::Usage();
 
 struct Options {
@@ -101,6 +111,9 @@ struct Options {
   std::string analytics;
   game::BotStrategy::Choice botChoice;
   std::optional<game::DesignerStart::Request> start;
+  std::string startText;
+  std::string record;
+  std::string replay;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -185,8 +198,12 @@ Options Parse(int argc, char** argv) {
       o.botChoice.ship = static_cast<int>(ship);
     } else if (a == "--start") {
       std::string error;
-      o.start = game::DesignerStart::Parse(value(), error);
+      o.startText = value();
+      o.start = game::DesignerStart::Parse(o.startText, error);
       if (!o.start) Usage(error);
+    } else if (a == "--record" || a == "--replay") {
+      (a == "--record" ? o.record : o.replay) = value();
+      if (argv[i][0] == '\0') Usage(a + ": expected a file name");
     } else if (a == "--gallery") {
       o.gallery = value();
       if (o.gallery.empty()) Usage("--gallery: expected an enemy template name");
@@ -196,6 +213,15 @@ Options Parse(int argc, char** argv) {
     } else {
       Usage("unknown option '" + a + "' (see --help)");
     }
+  }
+  if (!o.replay.empty()) {
+    // The run's options come from the replay; anything that would change the run is refused.
+    if (!o.scene.empty() || framesGiven || o.seconds || !o.prefs.empty() || !o.input.empty() ||
+        o.bot || o.start || !o.gallery.empty() || !o.record.empty())
+      Usage(
+          "--replay takes the run from the file: no --scene, --frames, --seconds, --prefs, "
+          "--input, --bot, --start, --gallery or --record with it");
+    return o;
   }
   if (o.scene.empty() && !o.gallery.empty()) o.scene = "gallery";
   if (o.scene.empty()) Usage("--scene is required (see --help)");
@@ -208,8 +234,31 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-int Run(const Options& o, const char* argv0) {
+// A replay's run: its options and the save it started from, in memory.
+std::unique_ptr<engine::PreferenceBackend> FromReplay(const velmaric::Replay& replay, Options& o) {
+  const velmaric::Replay::Start& s = replay.start;
+  o.scene = s.scene;
+  o.seed = s.seed;
+  o.lang = s.language;
+  o.gallery = s.gallery;
+  o.startText = s.start;
+  if (!s.start.empty()) {
+    std::string error;
+    o.start = game::DesignerStart::Parse(s.start, error);
+    if (!o.start) throw engine::DataError(o.replay, "/start/start", error);
+  }
+  o.frames = replay.frames;
+  engine::Application::developMode = s.develop;
+  return velmaric::Replay::Restore(replay.save);
+}
+
+int Run(Options o, const char* argv0) {
+  std::optional<velmaric::Replay> replay;
   std::unique_ptr<engine::PreferenceBackend> prefs;
+  if (!o.replay.empty()) {
+    replay = velmaric::Replay::Load(o.replay);
+    prefs = FromReplay(*replay, o);
+  }
   if (!o.prefs.empty()) {
     auto file = std::make_unique<engine::FilePreferenceBackend>(o.prefs);
     // As on the desktop, so a long run's frame times do not include the save's fsyncs.
@@ -217,17 +266,28 @@ int Run(const Options& o, const char* argv0) {
     prefs = std::move(file);
   }
   engine::HeadlessPlatform platform(std::move(prefs));
+  engine::PreferenceRead startingSocial;
   platform.SetDeviceLanguage(o.lang);
   if (!o.prefs.empty()) {
     platform.SetPersistentDataPath(o.prefs);
     auto social = std::make_unique<engine::FilePreferenceBackend>(
         o.prefs, "social.json", engine::JsonDocumentFormat::Instance());
     social->WriteInBackground();
+    if (!o.record.empty()) startingSocial = social->Read();
     // The file is the player's to read: it carries the real date of what was reached.
     platform.SetCalendarDate(engine::LocalCalendarDate());
     platform.SetSocialService(std::make_unique<engine::DeviceSocialService>(
         std::move(social), [&platform] { return platform.calendarDate(); }));
   }
+  if (replay) {
+    platform.SetScreenSize(replay->start.screen);
+    platform.SetSafeArea(replay->start.safeArea);
+    platform.SetSocialService(
+        std::make_unique<engine::DeviceSocialService>(velmaric::Replay::Restore(replay->social)));
+  }
+  // The save as the run finds it, before the game reads it.
+  engine::PreferenceRead startingSave;
+  if (!o.record.empty()) startingSave = platform.Preferences().Read();
   velmaric::RunLog runLog;
   if (std::string error; !o.analytics.empty() && !runLog.Open(o.analytics, error))
     Usage("--analytics: " + error);
@@ -274,6 +334,7 @@ int Run(const Options& o, const char* argv0) {
       Usage("--gallery: no enemy template " + game::EnemyGallery::TemplatePath(kind));
   }
   const bool severalPictures = requests.size() > 1 && !o.screenshot.empty();
+  if (requests.size() > 1 && !o.record.empty()) Usage("--record: one --gallery kind at a time");
   if (requests.empty()) requests.push_back("");
 
   const std::string sceneName = engine.scenes().UseSceneArgument(o.scene);
@@ -288,13 +349,38 @@ int Run(const Options& o, const char* argv0) {
   if (o.bench) engine::SoundLibrary::FinishInBackground();
   // Declared after the boot, so its GL context goes before the assets and systems do.
   SimScreenshot screenshots;
+  std::unique_ptr<velmaric::ReplayRecorder> recorder;
+  if (!o.record.empty()) {
+    velmaric::Replay::Start start;
+    start.scene = o.scene;
+    start.seed = o.seed;
+    start.start = o.startText;
+    start.gallery = o.gallery;
+    start.language = platform.DeviceLanguage();
+    start.develop = engine::Application::developMode;
+    start.bot = o.bot;
+    recorder = std::make_unique<velmaric::ReplayRecorder>(engine, platform, start, startingSave,
+                                                          startingSocial, "velmaric-sim");
+  }
+  std::unique_ptr<velmaric::ReplayPlayer> player;
+  if (replay) {
+    velmaric::ReplayPlayer::Window window;
+    window.setFocus = [&platform](bool focused) { platform.SetFocus(focused); };
+    window.setScreen = [&platform](glm::ivec2 screen, glm::vec4 safeArea) {
+      platform.SetScreenSize(screen);
+      platform.SetSafeArea(safeArea);
+    };
+    player = std::make_unique<velmaric::ReplayPlayer>(engine, *replay, window);
+  }
+
   std::vector<double> frameMicros;
   if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames) * requests.size());
   long frame = 0;
+  bool replayDiffered = false;
   for (const std::string& request : requests) {
     if (!request.empty()) game::EnemyGallery::SetRequestedKind(request);
-    // Each kind starts from the seed, as a run of its own would.
-    engine::Random::InitState(o.seed);
+    // Each later kind starts from the seed again, as a run of its own would.
+    if (&request != &requests.front()) engine::Random::InitState(o.seed);
     engine.scenes().LoadSceneImmediate(sceneName);
     if (o.bot) game::BotPlayer::Attach(o.botChoice);
     if (o.start) game::DesignerStart::Attach(*o.start);
@@ -303,11 +389,18 @@ int Run(const Options& o, const char* argv0) {
       platform.Advance(engine::HeadlessPlatform::kFrameTime);
       auto start = std::chrono::steady_clock::now();
       engine.Tick();
+      if (recorder) recorder->AfterFrame();
+      if (player && !player->AfterFrame()) {
+        ++frame;
+        replayDiffered = true;
+        break;
+      }
       if (o.bench)
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
+    if (replayDiffered) break;
     if (severalPictures) {
       std::string file = request;
       std::replace(file.begin(), file.end(), ':', '-');
@@ -325,6 +418,24 @@ int Run(const Options& o, const char* argv0) {
 
   // Every save of the run is on disk before anything is reported.
   engine::Preferences::Flush();
+  if (recorder) {
+    std::string error;
+    if (!recorder->Finish(o.record, error)) {
+      std::fprintf(stderr, "velmaric-sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  int status = 0;
+  if (player) {
+    if (!player->Finish(static_cast<int>(frame))) {
+      std::fprintf(stderr, "velmaric-sim: replay %s: %s\n", o.replay.c_str(),
+                   player->mismatch().c_str());
+      status = 1;
+    } else if (!o.dump && !o.bench) {
+      std::printf("replay %s matches: %ld frames, state %s\n", o.replay.c_str(), frame,
+                  velmaric::Replay::HashText(replay->hash).c_str());
+    }
+  }
   platform.Social().Flush();
   if (!o.screenshot.empty() && !severalPictures) {
     std::string error;
@@ -370,7 +481,7 @@ int Run(const Options& o, const char* argv0) {
     // Log lines can quote damaged bytes (a broken save's text): printed as U+FFFD, not a crash.
     std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -15,15 +15,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataError.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/FrameSteps.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/social/DeviceSocialService.h"
 #include "game/dev/BotPlayer.h"
 #include "game/dev/DesignerStart.h"
+#include "game/dev/EnemyGallery.h"
 
 namespace velmaric {
 namespace {
@@ -64,7 +68,27 @@ void DesktopApp::Detach() {
   if (platform_ && platform_->audio()) platform_->audio()->SetSource(nullptr);
 }
 
+void DesktopApp::ApplyReplay() {
+  replay_ = Replay::Load(options_.replay);
+  const Replay::Start& s = replay_->start;
+  options_.scene = s.scene;
+  options_.seed = s.seed;
+  options_.startText = s.start;
+  if (!s.start.empty()) {
+    std::string error;
+    options_.start = game::DesignerStart::Parse(s.start, error);
+    if (!options_.start) throw engine::DataError(options_.replay, "/start/start", error);
+  }
+  if (!s.gallery.empty()) game::EnemyGallery::SetRequestedKind(s.gallery);
+  options_.language = s.language;
+  options_.develop = s.develop;
+  // The window the run was recorded in (a headless run's screen), unless asked otherwise:
+  // pointer positions are scaled to the playfield it gets.
+  if (!options_.sizeGiven) options_.windowSize = s.window.x > 0 ? s.window : s.screen;
+}
+
 void DesktopApp::Start(const char* argv0) {
+  if (!options_.replay.empty()) ApplyReplay();
   engine::Application::developMode = options_.develop;
   if (std::string error; !options_.analytics.empty() && !runLog_.Open(options_.analytics, error))
     throw StartupError("--analytics: " + error);
@@ -76,9 +100,23 @@ void DesktopApp::Start(const char* argv0) {
   p.dataFolder = options_.prefs;
   p.language = options_.language;
   p.safeArea = options_.safeArea;
-  if (!options_.screenshot.empty()) p.fixedFrameTime = kFrameTime;
+  p.unpaced = !options_.screenshot.empty();
   platform_ = std::make_unique<engine::SdlPlatform>(p);
   engine::Log::Info(platform_->glDescription());
+  if (replay_) {
+    // The replay's own save, in memory: the player's save is neither read nor written.
+    platform_->UsePreferences(Replay::Restore(replay_->save));
+    platform_->UseSocialService(
+        std::make_unique<engine::DeviceSocialService>(Replay::Restore(replay_->social)));
+    platform_->MuteInput(true);
+    platform_->OverrideFocus(true);
+  }
+  // The save as the run finds it, before the game reads it.
+  if (!options_.record.empty()) {
+    startingSave_ = platform_->Preferences().Read();
+    if (auto* social = dynamic_cast<engine::DeviceSocialService*>(&platform_->Social()))
+      startingSocial_ = social->backend().Read();
+  }
 
   renderer_ = std::make_unique<engine::GlRenderer>();
   if (!renderer_->Init())
@@ -117,12 +155,44 @@ void DesktopApp::LoadFirstScene() {
   scenes.LoadSceneImmediate(scenes.UseSceneArgument(options_.scene));
   if (options_.bot) game::BotPlayer::Attach();
   if (options_.start) game::DesignerStart::Attach(*options_.start);
+
+  if (!options_.record.empty()) {
+    Replay::Start start;
+    start.scene = options_.scene;
+    start.seed = options_.seed;
+    start.start = options_.startText;
+    start.language = platform_->DeviceLanguage();
+    start.develop = options_.develop;
+    start.bot = options_.bot;
+    start.window = options_.windowSize;
+    recorder_ = std::make_unique<ReplayRecorder>(boot_->engine(), *platform_, start, startingSave_,
+                                                 startingSocial_, "velmaric");
+  }
+  if (replay_) {
+    ReplayPlayer::Window window;
+    window.setFocus = [platform = platform_.get()](bool focused) {
+      platform->OverrideFocus(focused);
+    };
+    window.currentScreen = [platform = platform_.get()] { return platform->ScreenSize(); };
+    player_ = std::make_unique<ReplayPlayer>(boot_->engine(), *replay_, window);
+  }
 }
 
 int DesktopApp::Run() {
-  for (long frame = 1; !platform_->QuitRequested(); ++frame) {
-    boot_->engine().Tick();
-    if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
+  engine::FrameSteps steps(kFrameTime);
+  long frame = 0;
+  while (!platform_->QuitRequested()) {
+    // Screenshots step one frame per loop as fast as they can; play steps what the clock owes.
+    const int due = options_.screenshot.empty() ? steps.Due(platform_->WallClock()) : 1;
+    if (due == 0) {
+      engine::SdlPlatform::Sleep(steps.UntilNext(platform_->WallClock()));
+      continue;
+    }
+    for (int i = 0; i < due && !platform_->QuitRequested(); ++i) {
+      platform_->Advance(kFrameTime);
+      boot_->engine().Tick();
+      if (int status = AfterFrame(++frame); status >= 0) return Finish(status);
+    }
     platform_->Present();
     if (options_.develop && engine::Input::GetKeyDown(engine::Key::F12))
       stats_->SetVisible(!stats_->visible());
@@ -132,7 +202,35 @@ int DesktopApp::Run() {
       ReleaseAtlasPixels();
     }
   }
-  return 0;
+  return Finish(player_ && !player_->Finish(static_cast<int>(frame)) ? 1 : 0);
+}
+
+int DesktopApp::AfterFrame(long frame) {
+  if (recorder_) recorder_->AfterFrame();
+  if (player_ && (!player_->AfterFrame() || player_->done()))
+    return player_->Finish(static_cast<int>(frame)) ? 0 : 1;
+  if (!options_.screenshot.empty() && frame >= options_.afterFrames) return TakeScreenshot();
+  return -1;
+}
+
+int DesktopApp::Finish(int status) {
+  if (recorder_) {
+    std::string error;
+    if (!recorder_->Finish(options_.record, error)) {
+      std::fprintf(stderr, "velmaric: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (player_) {
+    if (status == 1)
+      std::fprintf(stderr, "velmaric: replay %s: %s\n", options_.replay.c_str(),
+                   player_->mismatch().c_str());
+    else
+      engine::Log::Info("replay " + options_.replay +
+                        " matches: " + std::to_string(replay_->frames) + " frames, state " +
+                        Replay::HashText(replay_->hash));
+  }
+  return status;
 }
 
 void DesktopApp::ReleaseAtlasPixels() {

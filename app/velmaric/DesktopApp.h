@@ -5,6 +5,8 @@
 
 #include "app/boot/GameBoot.h"
 #include "app/boot/RunLog.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplaySession.h"
 #include "app/velmaric/DesktopOptions.h"
 #include "app/velmaric/StatsOverlay.h"
 #include "engine/input/InputScript.h"
@@ -30,8 +32,9 @@ class DesktopApp {
   DesktopApp& operator=(const DesktopApp&) = delete;
   ~DesktopApp();
 
-  // The frame loop: one Engine::Tick and one present per frame until the game or the window
-  // quits, or until the screenshot is written. Returns the exit status.
+  // The frame loop until the game or the window quits, the screenshot is written or the
+  // replay has played. The game steps in fixed frames of 1/30 s, as many as the wall clock
+  // owes (engine::FrameSteps), and each batch is presented once. Returns the exit status.
   int Run();
 
  private:
@@ -41,6 +44,12 @@ class DesktopApp {
   void LoadFirstScene();
   // After the first frame: every atlas page on the GPU and its CPU copy freed.
   void ReleaseAtlasPixels();
+  // Takes the run's options from the replay, before anything is built from them.
+  void ApplyReplay();
+  // After each frame: the recording, the replay's checks, the screenshot. An exit status
+  // when the program is done, else -1.
+  int AfterFrame(long frame);
+  int Finish(int status);
   int TakeScreenshot();
 
   DesktopOptions options_;
@@ -52,6 +61,11 @@ class DesktopApp {
   std::unique_ptr<GameBoot> boot_;
   std::unique_ptr<StatsOverlay> stats_;
   engine::InputScript script_;
+  std::optional<Replay> replay_;
+  engine::PreferenceRead startingSave_;
+  engine::PreferenceRead startingSocial_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> player_;
 };
 
 }  // namespace velmaric

@@ -51,7 +51,7 @@ std::string DesktopOptions::Usage() {
              "                [--screenshot FILE [--after-frames N] [--scale K]] [--offscreen]\n"
              "                [--input FILE] [--bot] [--start LEVEL[-SUB]:STAGE] [--data-root "
              "DIR]\n"
-             "                [--assets DIR] [--analytics FILE]\n"
+             "                [--assets DIR] [--analytics FILE] [--record FILE | --replay FILE]\n"
              "  --scene NAME|FILE   a scene name (data/scenes/NAME.json) or a scene file (default "
              "splash)\n"
              "  --size WxH          window size (default 540x960); F11 toggles fullscreen\n"
@@ -73,7 +73,14 @@ std::string DesktopOptions::Usage() {
              "display\n"
              "  --input FILE        scripted key, mouse and touch events by frame (JSON)\n"
              "  --bot               a computer player plays (watch it, or take screenshots of "
-             "it)\n") +
+             "it)\n"
+             "  --record FILE       write the run as a replay when it ends (options, starting "
+             "save,\n"
+             "                      input events by frame, state hashes)\n"
+             "  --replay FILE       watch a replay with its own options and save; exit 0 when "
+             "the\n"
+             "                      state matches the recording's to the end, 1 when it "
+             "differs\n") +
          game::DesignerStart::Usage() +
          std::string(
              "  --data-root DIR     folder holding data/ (default: the source tree)\n"
@@ -85,7 +92,7 @@ std::string DesktopOptions::Usage() {
 
 DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
   DesktopOptions o;
-  bool framesGiven = false, scaleGiven = false;
+  bool framesGiven = false, scaleGiven = false, sceneGiven = false, seedGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -94,6 +101,7 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
     };
     if (a == "--scene") {
       o.scene = value();
+      sceneGiven = true;
       if (o.scene.empty()) Fail("--scene: expected a scene name or file");
     } else if (a == "--size") {
       std::string t = value();
@@ -103,6 +111,7 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
           WholeNumber(a, t.substr(0, x), 64, 16384, "WxH with sides of 64 to 16384"));
       o.windowSize.y = static_cast<int>(
           WholeNumber(a, t.substr(x + 1), 64, 16384, "WxH with sides of 64 to 16384"));
+      o.sizeGiven = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--safe-area") {
@@ -132,6 +141,7 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       o.seed = std::strtoull(t.c_str(), &end, 10);
       if (t.empty() || *end != '\0' || t[0] == '-' || errno != 0)
         Fail("--seed: expected a whole number, got '" + t + "'");
+      seedGiven = true;
     } else if (a == "--develop") {
       o.develop = true;
     } else if (a == "--screenshot") {
@@ -162,8 +172,12 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       if (o.analytics.empty()) Fail("--analytics: expected a file name");
     } else if (a == "--start") {
       std::string error;
-      o.start = game::DesignerStart::Parse(value(), error);
+      o.startText = value();
+      o.start = game::DesignerStart::Parse(o.startText, error);
       if (!o.start) Fail(error);
+    } else if (a == "--record" || a == "--replay") {
+      (a == "--record" ? o.record : o.replay) = value();
+      if (argv[i][0] == '\0') Fail(a + ": expected a file name");
     } else if (a == "--help" || a == "-h") {
       std::fputs(Usage().c_str(), stdout);
       std::exit(0);
@@ -171,6 +185,12 @@ DesktopOptions DesktopOptions::Parse(int argc, char** argv) {
       Fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (!o.replay.empty() &&
+      (sceneGiven || o.safeArea || !o.language.empty() || !o.prefs.empty() || seedGiven ||
+       o.develop || !o.input.empty() || o.bot || o.start || !o.record.empty()))
+    Fail(
+        "--replay takes the run from the file: no --scene, --safe-area, --lang, --prefs, "
+        "--seed, --develop, --input, --bot, --start or --record with it");
   if (o.screenshot.empty() && (framesGiven || scaleGiven))
     Fail(std::string(framesGiven ? "--after-frames" : "--scale") +
          " only applies with --screenshot");

@@ -32,6 +32,10 @@ struct DesktopOptions {
   bool stats = false;     // the frame-time overlay from the start
   std::string analytics;  // run log of the run events, empty for none
   std::optional<game::DesignerStart::Request> start;  // straight into one stage
+  std::string startText;                              // the --start request as given
+  std::string record;  // write the run as a replay here, empty for none
+  std::string replay;  // play this replay back, empty for none
+  bool sizeGiven = false;
 
   static DesktopOptions Parse(int argc, char** argv);
   static std::string Usage();

@@ -131,6 +131,9 @@ void Engine::Tick() {
   input_.BeginFrame();
   platform_.PollEvents(input_);
   if (inputFeed_) inputFeed_(input_);
+  deliveringInput_.swap(queuedInput_);
+  for (const InputEvent& e : deliveringInput_) input_.Apply(e);
+  deliveringInput_.clear();
   mainThread_.RunQueued();
   for (EngineSystem* s : systems_) s->PreUpdate();
 

@@ -9,6 +9,7 @@
 #include "engine/core/Invoke.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -70,6 +71,10 @@ class Engine {
   // Extra input delivered every frame right after the platform's own events: scripted runs and
   // replays feed the game through here on any backend.
   void SetInputFeed(std::function<void(InputState&)> feed) { inputFeed_ = std::move(feed); }
+  // Input for the start of the next frame, after the platform's events and the feed's: a
+  // computer player presses through here, so its presses reach the game (and a replay's
+  // recorder) exactly the way a person's do.
+  void QueueInput(const InputEvent& event) { queuedInput_.push_back(event); }
 
   // Systems are not owned; they unregister themselves before they die.
   void AddSystem(EngineSystem* system);
@@ -106,6 +111,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
   std::function<void(InputState&)> inputFeed_;
+  std::vector<InputEvent> queuedInput_;
+  std::vector<InputEvent> deliveringInput_;
 
   std::vector<Component*> running_;
   size_t runningHoles_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
 
 namespace engine {
 
@@ -34,15 +35,18 @@ void InputState::BeginFrame() {
   }
 }
 
-void InputState::KeyEvent(Key k, bool pressed) {
-  size_t i = Index(k);
+void InputState::Notify(const InputEvent& event) const {
+  if (observer_) observer_(event);
+}
+
+void InputState::SetKey(size_t i, bool pressed) {
   if (i == 0 || i >= kKeys) return;
   if (pressed && !held_[i]) down_[i] = true;
   if (!pressed && held_[i]) up_[i] = true;
   held_[i] = pressed;
 }
 
-void InputState::MouseButtonEvent(int button, bool pressed) {
+void InputState::SetMouseButton(int button, bool pressed) {
   if (!ValidButton(button)) return;
   if (pressed && !mouseHeld_[button]) mouseDown_[button] = true;
   if (!pressed && mouseHeld_[button]) mouseUp_[button] = true;
@@ -50,14 +54,42 @@ void InputState::MouseButtonEvent(int button, bool pressed) {
   mousePresent_ = true;
 }
 
+void InputState::KeyEvent(Key k, bool pressed) {
+  size_t i = Index(k);
+  if (i == 0 || i >= kKeys) return;
+  Notify(InputEvent::KeyChange(k, pressed));
+  SetKey(i, pressed);
+}
+
+void InputState::MouseButtonEvent(int button, bool pressed) {
+  if (!ValidButton(button)) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseButton;
+  e.id = button;
+  e.down = pressed;
+  Notify(e);
+  SetMouseButton(button, pressed);
+}
+
 void InputState::MouseMove(glm::vec2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseMove;
+  e.position = position;
+  Notify(e);
   mousePosition_ = position;
   mousePresent_ = true;
 }
 
-void InputState::Scroll(glm::vec2 delta) { scroll_ += delta; }
+void InputState::Scroll(glm::vec2 delta) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Scroll;
+  e.position = delta;
+  Notify(e);
+  scroll_ += delta;
+}
 
 void InputState::TouchEvent(int fingerId, TouchPhase phase, glm::vec2 position) {
+  Notify(InputEvent::Touched(fingerId, phase, position));
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == touches_.end()) {
@@ -73,9 +105,35 @@ void InputState::TouchEvent(int fingerId, TouchPhase phase, glm::vec2 position) 
 }
 
 void InputState::ReleaseAll() {
-  for (size_t i = 0; i < kKeys; ++i) KeyEvent(static_cast<Key>(i), false);
-  for (int b = 0; b < kMouseButtons; ++b) MouseButtonEvent(b, false);
+  InputEvent e;
+  e.kind = InputEvent::Kind::ReleaseAll;
+  Notify(e);
+  for (size_t i = 0; i < kKeys; ++i) SetKey(i, false);
+  for (int b = 0; b < kMouseButtons; ++b) SetMouseButton(b, false);
   for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+}
+
+void InputState::Apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key:
+      KeyEvent(e.key, e.down);
+      break;
+    case InputEvent::Kind::MouseButton:
+      MouseButtonEvent(e.id, e.down);
+      break;
+    case InputEvent::Kind::MouseMove:
+      MouseMove(e.position);
+      break;
+    case InputEvent::Kind::Scroll:
+      Scroll(e.position);
+      break;
+    case InputEvent::Kind::Touch:
+      TouchEvent(e.id, e.phase, e.position);
+      break;
+    case InputEvent::Kind::ReleaseAll:
+      ReleaseAll();
+      break;
+  }
 }
 
 bool Input::GetKey(Key k) { return state().GetKey(k); }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -94,6 +95,8 @@ enum class Key : uint16_t {
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
+struct InputEvent;
+
 struct Touch {
   int fingerId = 0;
   glm::vec2 position{0.0f};  // pixels, origin at the bottom left of the screen
@@ -132,10 +135,21 @@ class InputState {
   void TouchEvent(int fingerId, TouchPhase phase, glm::vec2 position);
   // Everything released, as when the window loses focus.
   void ReleaseAll();
+  // Any of the above, as one event.
+  void Apply(const InputEvent& event);
+
+  // Sees every event fed in, in order, before it takes effect (a replay's recorder). BeginFrame
+  // is not an event: it follows from the frame loop.
+  void SetObserver(std::function<void(const InputEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   static bool ValidButton(int b) { return b >= 0 && b < kMouseButtons; }
+  void Notify(const InputEvent& event) const;
+  void SetKey(size_t index, bool pressed);
+  void SetMouseButton(int button, bool pressed);
 
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held_{};
@@ -148,6 +162,7 @@ class InputState {
   glm::vec2 scroll_{0.0f};
   bool mousePresent_ = false;
   std::vector<Touch> touches_;
+  std::function<void(const InputEvent&)> observer_;
 };
 
 // The game's view of the current engine's input.

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/ui/Image.h"
 #include "game/config/ConfigLevel.h"
 #include "game/dev/SideStagePlay.h"
 #include "game/enemies/EnemyBase.h"
@@ -81,6 +82,8 @@ void BotPlayer::Update() {
   StageBase* stage = logic->currentStage;
   // Panels come up over a stopped stage, some of them with the game paused.
   if (LevelLogic::IsPaused() || !stage || !stage->stageStarted()) {
+    // Fingers off the buttons while nothing takes them, as a person's would be.
+    hands_.ReleaseBoth();
     AnswerPanels();
     return;
   }
@@ -98,21 +101,15 @@ void BotPlayer::PlaySideStage(StageBase& stage) {
   if (lessonsUp_ && (!data.leftUsed || !data.rightUsed)) {
     if (lessonTime_ < 0.8f) return;
     lessonTime_ = 0.0f;
-    if (!data.leftUsed) {
-      stage.PressLeft();
-      stage.ReleaseLeft();
-    } else {
-      stage.PressRight();
-      stage.ReleaseRight();
-    }
+    hands_.Tap(!data.leftUsed ? BotHands::kLeft : BotHands::kRight);
     return;
   }
   std::unique_ptr<SideStagePlay>& play = sidePlays_[static_cast<size_t>(stage.stageType)];
   if (!play) {
     play = SideStagePlay::For(stage.stageType);
-    play->BeginVisit(stage);
+    play->BeginVisit(stage, hands_);
   }
-  play->Play(stage, engine::Time::deltaTime());
+  play->Play(stage, hands_, engine::Time::deltaTime());
 }
 
 void BotPlayer::FollowSideVisit(StageBase* stage) {
@@ -130,7 +127,7 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
     visitObstacles_ = visitCoins_ = visitHits_ = 0;
     if (stage && stage->stageType != StageType::MAIN)
       if (SideStagePlay* play = sidePlays_[static_cast<size_t>(stage->stageType)].get())
-        play->BeginVisit(*stage);
+        play->BeginVisit(*stage, hands_);
   }
   if (!stage || stage->stageType == StageType::MAIN || !stage->stageData) return;
   visitTime_ += engine::Time::deltaTime();
@@ -153,7 +150,13 @@ bool BotPlayer::AnswerPanels() {
   const bool runeUp = ui->runePanel && ui->runePanel->IsShown();
   GameOverPanel* over =
       ui->gameOverPanel && ui->gameOverPanel->IsShown() ? ui->gameOverPanel : nullptr;
-  if (over) ReportRunEnd(*match);
+  if (over) {
+    ReportRunEnd(*match);
+  } else if (runReported_) {
+    // The game over has gone (the tap on play again reached it): a new run counts afresh.
+    runReported_ = false;
+    coinsSpent_ = 0;
+  }
   if (!menuUp && !shipUp && !styleUp && !shopUp && !runeUp && !over) {
     idleTime_ = 0.0f;
     panelWait_ = 1.0f;
@@ -170,16 +173,13 @@ bool BotPlayer::AnswerPanels() {
   if (over) {
     // Close what pops up, then play again once the buttons are there.
     if (on(over->medalPanel)) {
-      over->CloseMedalPanel();
+      Click(over->closeMedalButton, "");
     } else if (on(over->shipPanel)) {
-      over->CloseShipPanel();
+      Click(over->closeShipButton, "");
     } else if (on(over->stylePanel)) {
-      over->CloseStylePanel();
+      Click(over->closeStyleButton, "");
     } else if (on(over->playAgainButton)) {
-      engine::Log::Info("bot: playing again");
-      coinsSpent_ = 0;
-      runReported_ = false;
-      over->Restart();
+      Click(over->playAgainButton, "bot: playing again");
     }
   } else if (shopUp) {
     return Shop(*ui, *match);
@@ -191,11 +191,28 @@ bool BotPlayer::AnswerPanels() {
     return ChooseStyle(*ui);
   } else if (choice_.ship && !shipDone_ && hub->GlobalData() &&
              hub->GlobalData()->selectedShip != *choice_.ship) {
-    ui->mainMenuPanel->ChangeShips();
+    Click(ui->mainMenuPanel->shipsButton, "");
   } else {
-    ui->mainMenuPanel->Play();
+    Click(ui->mainMenuPanel->playButton, "");
   }
   return true;
+}
+
+bool BotPlayer::Click(engine::GameObject* button, const std::string& what) {
+  std::string why;
+  if (!BotHands::Click(button, why)) {
+    engine::Log::Info("bot: cannot tap " + std::string(button ? button->name : "a button") + ": " +
+                      why);
+    return false;
+  }
+  if (!what.empty()) engine::Log::Info(what);
+  return true;
+}
+
+bool BotPlayer::Turn(engine::GameObject* previous, engine::GameObject* next, int from, int to) {
+  // A page turn shows by the next look; the wait gives the tap its frame.
+  panelWait_ = 0.25f;
+  return Click(to > from ? next : previous, "");
 }
 
 bool BotPlayer::ChooseShip(UILogic& ui) {
@@ -209,20 +226,15 @@ bool BotPlayer::ChooseShip(UILogic& ui) {
   if (shipDone_ || want == panel.current) {
     shipDone_ = true;
     if (panel.selectButton && panel.selectButton->activeSelf()) {
-      engine::Log::Info("bot: flying ship " + std::to_string(panel.current));
-      panel.Select();
+      Click(panel.selectButton, "bot: flying ship " + std::to_string(panel.current));
     } else {
       engine::Log::Error("bot: ship " + std::to_string(panel.current) +
                          " is locked in this save; flying the saved one");
-      panel.GoBack();
+      Click(panel.backButton, "");
     }
     return true;
   }
-  panelWait_ = 0.25f;
-  if (want > panel.current)
-    panel.Next();
-  else
-    panel.Previous();
+  Turn(panel.previousButton, panel.nextButton, panel.current, want);
   return true;
 }
 
@@ -231,11 +243,7 @@ bool BotPlayer::ChooseStyle(UILogic& ui) {
   if (choice_.style) {
     const int want = StylePanel::EntryOf(*choice_.style);
     if (want != panel.current) {
-      panelWait_ = 0.25f;
-      if (want > panel.current)
-        panel.Next();
-      else
-        panel.Previous();
+      Turn(panel.previousButton, panel.nextButton, panel.current, want);
       return true;
     }
   }
@@ -245,18 +253,19 @@ bool BotPlayer::ChooseStyle(UILogic& ui) {
     // asking, so the run log shows why no run started.
     engine::Log::Error(std::string("bot: the ") + BotStrategy::StyleName(style) +
                        " style is locked in this save");
-    choice_.style.reset();
-    panel.current = StylePanel::EntryOf(StyleType::STANDARD);
-    panel.RefreshData();
+    // Turned to the first style by hand: the page on show is locked.
+    choice_.style =
+        style == StyleType::STANDARD ? std::nullopt : std::optional<StyleType>(StyleType::STANDARD);
     return true;
   }
   LevelHub* hub = LevelHub::Instance();
   const int ship = hub->GlobalData() ? hub->GlobalData()->selectedShip : 0;
   engine::Log::Info(std::string("bot: starting a run in the ") + BotStrategy::StyleName(style) +
                     " style with ship " + std::to_string(ship));
-  coinsSpent_ = 0;
-  runReported_ = false;
-  panel.Select();
+  if (Click(panel.selectButton, "")) {
+    coinsSpent_ = 0;
+    runReported_ = false;
+  }
   return true;
 }
 
@@ -268,22 +277,24 @@ bool BotPlayer::Shop(UILogic& ui, MatchData& match) {
     buy =
         BotStrategy::NextPurchase(match.match_style, match, shop, hub->configLevel->upgradeParams);
   if (!buy) {
-    engine::Log::Info("bot: leaving the shop");
-    shop.Continue();
+    Click(shop.closeButton, "bot: leaving the shop");
     return true;
   }
   const int price = *buy == 0   ? shop.upgradeHealthPrice
                     : *buy == 1 ? shop.upgradeShieldPrice
                                 : shop.upgradeAmmoPrice;
   const std::string what = BotStrategy::PurchaseName(*buy, match);
-  shop.Select(*buy);
+  engine::Image* button = *buy == 0   ? shop.healthBuyButton
+                          : *buy == 1 ? shop.shieldBuyButton
+                                      : shop.ammoBuyButton;
+  if (!Click(button ? button->gameObject() : nullptr, "")) return true;
   coinsSpent_ += price;
-  engine::Log::Info("bot: bought " + what + " for " + std::to_string(price) + " coins (health " +
-                    std::to_string(match.ship_health) + " of " +
-                    std::to_string(match.upgrade_maxHealth) + ", shield " +
-                    std::to_string(match.upgrade_maxShield) + ", ammo " +
-                    std::to_string(match.upgrade_maxAmmo) + ", " +
-                    std::to_string(match.GetCoins()) + " coins left)");
+  // The tap buys at the next frame: what the ship had when the bot chose.
+  engine::Log::Info(
+      "bot: bought " + what + " for " + std::to_string(price) + " coins (it had health " +
+      std::to_string(match.ship_health) + " of " + std::to_string(match.upgrade_maxHealth) +
+      ", shield " + std::to_string(match.upgrade_maxShield) + ", ammo " +
+      std::to_string(match.upgrade_maxAmmo) + ", " + std::to_string(match.GetCoins()) + " coins)");
   panelWait_ = 0.4f;
   return true;
 }
@@ -292,11 +303,7 @@ bool BotPlayer::ChooseRune(UILogic& ui, MatchData& match) {
   RunePanel& panel = *ui.runePanel;
   const int best = BotStrategy::BestRunePage(match.match_style, panel.runes, match);
   if (best != panel.current) {
-    panelWait_ = 0.25f;
-    if (best > panel.current)
-      panel.Next();
-    else
-      panel.Previous();
+    Turn(panel.previousButton, panel.nextButton, panel.current, best);
     return true;
   }
   std::string offer;
@@ -305,9 +312,8 @@ bool BotPlayer::ChooseRune(UILogic& ui, MatchData& match) {
   const int rune = panel.current < static_cast<int>(panel.runes.size())
                        ? panel.runes[static_cast<size_t>(panel.current)]
                        : -1;
-  engine::Log::Info(std::string("bot: taking the rune ") + BotStrategy::RuneName(rune) + " of " +
-                    offer);
-  panel.Select();
+  Click(panel.selectButton,
+        std::string("bot: taking the rune ") + BotStrategy::RuneName(rune) + " of " + offer);
   return true;
 }
 
@@ -344,8 +350,10 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   const glm::vec2 hull = XY(*stage.mainShip->transform());
   const bool threat = (ThreatIncoming(hull) || ChargerAboutToFire(dt)) && match->ship_shield > 0.1f;
   calmTime_ = threat ? 0.0f : calmTime_ + dt;
-  if (threat && !stage.protecting && leftOpen) stage.PressLeft();
-  if (!threat && stage.protecting && calmTime_ > 0.05f) stage.ReleaseLeft();
+  if (leftOpen) {
+    const bool shield = threat || (hands_.held(BotHands::kLeft) && calmTime_ <= 0.05f);
+    hands_.Hold(BotHands::kLeft, shield, stage.protecting);
+  }
 
   // Fire: a tap at what lines up, a full charge at what is tough.
   const bool laser = match->match_style == StyleType::LASER;
@@ -353,23 +361,29 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   int health = 0;
   EnemyBase* target = PickTarget(ship, bulletSpeed, &health);
   noTargetTime_ = target ? 0.0f : noTargetTime_ + dt;
-  if (!stage.charging) {
+  // A press shows in the game's state two frames on; nothing new until then.
+  if (!hands_.settled(BotHands::kRight)) return;
+  if (!hands_.held(BotHands::kRight)) {
     fire_ = Fire::None;
     if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
       const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
                          target->type == EnemyType::MAIN_BOSS;
-      stage.PressRight();
-      if (stage.charging) {
-        fire_ = tough ? Fire::Charge : Fire::Tap;
+      // A plain shot is a quick tap; a charged one holds until the charge is full.
+      if (tough) {
+        hands_.Press(BotHands::kRight);
+        fire_ = Fire::Charge;
         fireFrames_ = 0;
+      } else {
+        hands_.Tap(BotHands::kRight);
       }
     }
     return;
   }
   ++fireFrames_;
   const bool full = stage.chargingTime >= params.shotChargeMaxTime;
-  const bool release = fire_ == Fire::Charge ? full || noTargetTime_ > 0.6f : fireFrames_ >= 1;
-  if (release || fire_ == Fire::None) stage.ReleaseRight();
+  // Held without a charge going (the press found too little ammo): let go and try again.
+  if (!stage.charging || fire_ != Fire::Charge || full || noTargetTime_ > 0.6f)
+    hands_.Release(BotHands::kRight);
 }
 
 bool BotPlayer::ChargerAboutToFire(float dt) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "game/dev/BotFieldWatch.h"
+#include "game/dev/BotHands.h"
 #include "game/dev/BotStrategy.h"
 
 namespace game {
@@ -24,9 +25,9 @@ class StageBase;
 // A computer player for headless runs: it starts a run from the main menu (in the style and
 // ship asked for, if any), fires at what crosses the ship's column (charging for tough
 // targets), raises the shield against bullets about to arrive, buys what the run needs in the
-// shop, takes the rune worth most to its style, and logs the run's progress. It plays through
-// the stages' button operations and the panels' buttons, exactly like the keyboard and a
-// finger do, so it exercises the same rules a person does.
+// shop, takes the rune worth most to its style, and logs the run's progress. It presses the
+// arrow keys and taps the panels' buttons through its hands (BotHands), so it exercises the
+// same rules a person does and its runs can be recorded and replayed like a person's.
 class BotPlayer : public engine::Component {
  public:
   // How far ahead (seconds) of reaching the shield an incoming enemy bullet makes the bot raise
@@ -59,6 +60,11 @@ class BotPlayer : public engine::Component {
   bool ChooseStyle(UILogic& ui);
   bool Shop(UILogic& ui, MatchData& match);
   bool ChooseRune(UILogic& ui, MatchData& match);
+  // Taps a panel's button, logging `what` (nothing when empty) once the tap is on its way;
+  // false when the button cannot be tapped now.
+  bool Click(engine::GameObject* button, const std::string& what);
+  // Turns a panel's pages one tap towards page `to`.
+  bool Turn(engine::GameObject* previous, engine::GameObject* next, int from, int to);
   // One line when the game-over panel comes up: where the run ended, its time and its coins.
   void ReportRunEnd(const MatchData& match);
   void PlayMainStage(MainStage& stage);
@@ -78,6 +84,7 @@ class BotPlayer : public engine::Component {
   float calmTime_ = 0.0f;
   float chargerAlert_ = 0.0f;  // counts down from a charger's glow to its beam
   float idleTime_ = 0.0f;
+  BotHands hands_;
   float panelWait_ = 1.0f;  // the wait before the next press on a panel
   BotStrategy::Choice choice_;
   bool shipDone_ = false;  // the ship asked for is chosen, or cannot be

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "game/config/ConfigLevel.h"
+#include "game/dev/BotHands.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
@@ -30,25 +31,22 @@ float Reach(const engine::Collider2D* c, float otherwise) {
 
 }  // namespace
 
-void CirclePlay::BeginVisit(StageBase& stage) {
+void CirclePlay::BeginVisit(StageBase& stage, BotHands& hands) {
+  SideStagePlay::BeginVisit(stage, hands);
   holding_ = 0;
-  stage.ReleaseLeft();
-  stage.ReleaseRight();
 }
 
-void CirclePlay::Play(StageBase& base, float /*dt*/) {
+void CirclePlay::Play(StageBase& base, BotHands& hands, float /*dt*/) {
   // The play table hands each play its own kind of stage.
   auto& stage = static_cast<CircleStage&>(base);
   const int frames = ChooseHold(stage);
-  Hold(stage, frames > 0 ? 1 : frames < 0 ? -1 : 0);
+  Hold(stage, hands, frames > 0 ? 1 : frames < 0 ? -1 : 0);
 }
 
-void CirclePlay::Hold(StageBase& stage, int direction) {
-  if (direction == holding_) return;
-  if (holding_ > 0) stage.ReleaseLeft();
-  if (holding_ < 0) stage.ReleaseRight();
-  if (direction > 0) stage.PressLeft();
-  if (direction < 0) stage.PressRight();
+void CirclePlay::Hold(StageBase& stage, BotHands& hands, int direction) {
+  const StageData& data = *stage.stageData;
+  hands.Hold(BotHands::kLeft, direction > 0, data.leftPressed);
+  hands.Hold(BotHands::kRight, direction < 0, data.rightPressed);
   holding_ = direction;
 }
 

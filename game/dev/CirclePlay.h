@@ -13,8 +13,8 @@ class CircleStage;
 // sure the turn itself does not sweep a saw into it on the way.
 class CirclePlay : public SideStagePlay {
  public:
-  void BeginVisit(StageBase& stage) override;
-  void Play(StageBase& stage, float dt) override;
+  void BeginVisit(StageBase& stage, BotHands& hands) override;
+  void Play(StageBase& stage, BotHands& hands, float dt) override;
 
  private:
   // Something flying out: its angle round the centre as seen now (degrees), its distance, its
@@ -29,7 +29,7 @@ class CirclePlay : public SideStagePlay {
   // The frames to hold (positive: left) that meet the fewest saws and the most coins on the way
   // and afterwards, the fewest among equals.
   int ChooseHold(const CircleStage& stage);
-  void Hold(StageBase& stage, int direction);
+  void Hold(StageBase& stage, BotHands& hands, int direction);
 
   std::vector<Flier> saws_;
   std::vector<Flier> coins_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/config/ConfigLevel.h"
+#include "game/dev/BotHands.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/flow/LevelHub.h"
@@ -30,9 +31,12 @@ struct Row {
 
 }  // namespace
 
-void DodgePlay::BeginVisit(StageBase& /*stage*/) { sinceLastPress_ = kPressInterval; }
+void DodgePlay::BeginVisit(StageBase& stage, BotHands& hands) {
+  SideStagePlay::BeginVisit(stage, hands);
+  sinceLastPress_ = kPressInterval;
+}
 
-void DodgePlay::Play(StageBase& base, float dt) {
+void DodgePlay::Play(StageBase& base, BotHands& hands, float dt) {
   // The play table hands each play its own kind of stage.
   auto& stage = static_cast<DodgeStage&>(base);
   sinceLastPress_ += dt;
@@ -40,13 +44,7 @@ void DodgePlay::Play(StageBase& base, float dt) {
   const int target = ChooseLane(stage);
   if (target == stage.currentPos) return;
   sinceLastPress_ = 0.0f;
-  if (target < stage.currentPos) {
-    stage.PressLeft();
-    stage.ReleaseLeft();
-  } else {
-    stage.PressRight();
-    stage.ReleaseRight();
-  }
+  hands.Tap(target < stage.currentPos ? BotHands::kLeft : BotHands::kRight);
 }
 
 int DodgePlay::ChooseLane(const DodgeStage& stage) const {

@@ -11,8 +11,8 @@ class DodgeStage;
 // take a coin on the way when its lane is safe.
 class DodgePlay : public SideStagePlay {
  public:
-  void BeginVisit(StageBase& stage) override;
-  void Play(StageBase& stage, float dt) override;
+  void BeginVisit(StageBase& stage, BotHands& hands) override;
+  void Play(StageBase& stage, BotHands& hands, float dt) override;
 
  private:
   int ChooseLane(const DodgeStage& stage) const;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/config/ConfigLevel.h"
 #include "game/config/ConfigUI.h"
+#include "game/dev/BotHands.h"
 #include "game/enemies/CoinBase.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
@@ -50,7 +51,7 @@ bool Passes(const Row& row, float distance, float shipHalf) {
 
 }  // namespace
 
-void MirrorPlay::Play(StageBase& base, float /*dt*/) {
+void MirrorPlay::Play(StageBase& base, BotHands& hands, float /*dt*/) {
   // The play table hands each play its own kind of stage.
   auto& stage = static_cast<MirrorStage&>(base);
   const float speed = LevelHub::Instance()->configLevel->mirrorParams.expandSpeed *
@@ -61,10 +62,8 @@ void MirrorPlay::Play(StageBase& base, float /*dt*/) {
   const bool left = gap < -0.5f * frameStep;
   const bool right = gap > 0.5f * frameStep;
   const StageData& data = *stage.stageData;
-  if (!left && data.leftPressed) stage.ReleaseLeft();
-  if (!right && data.rightPressed) stage.ReleaseRight();
-  if (left && !data.leftPressed) stage.PressLeft();
-  if (right && !data.rightPressed) stage.PressRight();
+  hands.Hold(BotHands::kLeft, left, data.leftPressed);
+  hands.Hold(BotHands::kRight, right, data.rightPressed);
 }
 
 float MirrorPlay::ChooseDistance(const MirrorStage& stage) const {

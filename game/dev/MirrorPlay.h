@@ -12,7 +12,7 @@ class MirrorStage;
 // little more), and let go once there.
 class MirrorPlay : public SideStagePlay {
  public:
-  void Play(StageBase& stage, float dt) override;
+  void Play(StageBase& stage, BotHands& hands, float dt) override;
 
  private:
   float ChooseDistance(const MirrorStage& stage) const;

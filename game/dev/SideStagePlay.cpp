@@ -1,5 +1,6 @@
 #include "game/dev/SideStagePlay.h"
 
+#include "game/dev/BotHands.h"
 #include "game/dev/CirclePlay.h"
 #include "game/dev/DodgePlay.h"
 #include "game/dev/MirrorPlay.h"
@@ -11,18 +12,12 @@ namespace {
 
 class TapTurnsPlay : public SideStagePlay {
  public:
-  void Play(StageBase& stage, float dt) override {
+  void Play(StageBase& /*stage*/, BotHands& hands, float dt) override {
     wait_ += dt;
     if (wait_ < 0.8f) return;
     wait_ = 0.0f;
     left_ = !left_;
-    if (left_) {
-      stage.PressLeft();
-      stage.ReleaseLeft();
-    } else {
-      stage.PressRight();
-      stage.ReleaseRight();
-    }
+    hands.Tap(left_ ? BotHands::kLeft : BotHands::kRight);
   }
 
  private:
@@ -49,7 +44,7 @@ constexpr PlayEntry kPlays[] = {
 
 }  // namespace
 
-void SideStagePlay::BeginVisit(StageBase& /*stage*/) {}
+void SideStagePlay::BeginVisit(StageBase& /*stage*/, BotHands& hands) { hands.ReleaseBoth(); }
 
 std::unique_ptr<SideStagePlay> SideStagePlay::For(StageType type) {
   for (const PlayEntry& entry : kPlays)

@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kPreloadDelay = 5.0f;
 constexpr int kPreloadCount = 50;
-constexpr float kPreloadStep = 0.001f;
 
 // Last in, first out; null when the stack is empty.
 template <class T>
@@ -209,7 +208,9 @@ void EnemiesLogic::PoolMirrorCoin(MirrorCoin* c) { Push(mirrorCoins, c); }
 void EnemiesLogic::PoolDodgeCoin(DodgeCoin* c) { Push(dodgeCoins, c); }
 
 engine::Routine EnemiesLogic::PreloadCircleEnemies() {
-  // Real time: the circle pool fills the same way whether or not the game is paused.
+  // Unscaled: the circle pool fills the same way whether or not the game is paused. The clock
+  // is the game's own, stepped frame by frame on every program, so the pool fills at the same
+  // frames in a replay.
   co_await engine::WaitReal(kPreloadDelay);
   LevelHub* hub = LevelHub::Instance();
   // Nothing to fill while no circle obstacle is configured; a template of another class is
@@ -222,16 +223,16 @@ engine::Routine EnemiesLogic::PreloadCircleEnemies() {
                                   : nullptr;
   std::vector<CircleEnemy*> kept;
   kept.reserve(kPreloadCount);
-  // One creation per short real wait spreads the work over as many frames.
+  // One creation a frame spreads the work over as many frames, whatever a frame lasts.
   for (int i = 0; i < kPreloadCount; ++i) {
     CircleEnemy* e = GetCircleEnemy(circleTemplate, parent);
     e->gameObject()->SetActive(false);
     kept.push_back(e);
-    co_await engine::WaitReal(kPreloadStep);
+    co_await engine::NextFrame();
   }
   for (CircleEnemy* e : kept) {
     e->PoolEnemy();
-    co_await engine::WaitReal(kPreloadStep);
+    co_await engine::NextFrame();
   }
 }
 

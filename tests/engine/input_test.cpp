@@ -103,3 +103,120 @@ TEST_F(InputScriptRunTest, EventsReachTheGameInTheirFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::InputEvent;
+
+// Everything a frame's queries can tell about the input state.
+std::string Snapshot(const InputState& in) {
+  std::string s;
+  for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    s += in.GetKey(key) ? 'h' : '.';
+    s += in.GetKeyDown(key) ? 'd' : '.';
+    s += in.GetKeyUp(key) ? 'u' : '.';
+  }
+  for (int b = 0; b < InputState::kMouseButtons; ++b)
+    s += std::to_string(in.GetMouseButton(b)) + std::to_string(in.GetMouseButtonDown(b)) +
+         std::to_string(in.GetMouseButtonUp(b));
+  auto v = [](glm::vec2 p) { return std::to_string(p.x) + "," + std::to_string(p.y) + ";"; };
+  s += v(in.mousePosition()) + v(in.mouseScrollDelta()) + std::to_string(in.mousePresent());
+  for (const engine::Touch& t : in.touches())
+    s += "t" + std::to_string(t.fingerId) + std::to_string(static_cast<int>(t.phase)) +
+         v(t.position) + v(t.deltaPosition);
+  return s;
+}
+
+TEST(InputEventTest, RecordedEventsRebuildTheSameStateThroughTheirJson) {
+  // What a recorder sees, written out and read back, fed into a second state frame by frame:
+  // both states answer every query alike, to the last bit of a position.
+  InputState live, replayed;
+  std::vector<InputEvent> frame;
+  live.SetObserver([&](const InputEvent& e) {
+    frame.push_back(InputEvent::FromJson(engine::ParseJsonText(e.ToJson().dump(), "r"), "r", ""));
+  });
+  const std::vector<std::function<void(InputState&)>> frames = {
+      [](InputState& in) {
+        in.KeyEvent(Key::LeftArrow, true);
+        in.MouseMove({0.1f, 1919.3f});
+        in.MouseButtonEvent(0, true);
+        in.TouchEvent(0, TouchPhase::Began, {540.25f, 1e-3f});
+      },
+      [](InputState& in) {
+        in.Scroll({0.0f, -1.5f});
+        in.TouchEvent(0, TouchPhase::Moved, {541.0f, 3.7f});
+        in.TouchEvent(9, TouchPhase::Began, {12.0f, 34.0f});
+        in.TouchEvent(9, TouchPhase::Ended, {12.0f, 34.0f});
+        in.KeyEvent(Key::RightArrow, true);
+        in.KeyEvent(Key::RightArrow, false);
+      },
+      // The window goes to the background: one event lets go of everything.
+      [](InputState& in) { in.ReleaseAll(); },
+      [](InputState& in) { in.MouseButtonEvent(2, false); },
+  };
+  std::vector<size_t> counts;
+  for (const auto& play : frames) {
+    live.BeginFrame();
+    replayed.BeginFrame();
+    frame.clear();
+    play(live);
+    for (const InputEvent& e : frame) replayed.Apply(e);
+    counts.push_back(frame.size());
+    EXPECT_EQ(Snapshot(replayed), Snapshot(live));
+  }
+  EXPECT_EQ(counts, (std::vector<size_t>{4, 6, 1, 1})) << "a release of everything is one event";
+}
+
+TEST(InputEventTest, MalformedEventsNameTheirPlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"touch": 0, "phase": "began"})", "r: /e/position: expected [x, y]"},
+      {R"({"touch": 0, "phase": "lifted", "position": [1, 2]})",
+       "r: /e/phase: expected began, moved, stationary, ended or canceled"},
+      {R"({"mouse": 3, "down": true})", "r: /e/mouse: expected a whole number from 0 to 2"},
+      {R"({"key": "LeftArrow"})", "r: /e/down: expected true or false"},
+      {R"({"move": [1]})", "r: /e/move: expected [x, y]"},
+      {R"({"release": "some"})", "r: /e/release: expected \"all\""},
+      {R"({"frame": 3})",
+       "r: /e: expected one of \"key\", \"mouse\", \"move\", \"scroll\", \"touch\" or \"release\""},
+      {R"([1, 2])", "r: /e: expected an input event object"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      InputEvent::FromJson(engine::ParseJsonText(text, "r"), "r", "/e");
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const engine::DataError& e) {
+      EXPECT_EQ(std::string(e.what()), message) << text;
+    }
+  }
+}
+
+class QueuedInputTest : public enginetest::EngineFixture {};
+
+// Presses a key from inside a frame, as the computer player does.
+class Presser : public engine::Component {
+ public:
+  void Update() override {
+    if (engine::Time::frameCount() == 2)
+      engine::Engine::Current().QueueInput(InputEvent::KeyChange(Key::RightArrow, true));
+  }
+};
+
+TEST_F(QueuedInputTest, QueuedInputArrivesAtTheNextFrameStartAfterTheFeed) {
+  Create("P")->AddComponent<Probe>()->journal = &journal;
+  Create("Q")->AddComponent<Presser>();
+  std::vector<std::string> seen;
+  engine.input().SetObserver([&](const InputEvent& e) {
+    seen.push_back(std::string(e.kind == InputEvent::Kind::Key ? "key" : "other") + "@" +
+                   std::to_string(engine::Time::frameCount()));
+  });
+  engine.SetInputFeed([&](InputState& in) {
+    if (engine::Time::frameCount() == 3) in.MouseMove({1, 1});
+  });
+  Step(4);
+  EXPECT_EQ(journal, (std::vector<std::string>{"down@3"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"other@3", "key@3"}))
+      << "the recorder sees the queued press in its frame, after the feed's events";
+}
+
+}  // namespace

@@ -59,7 +59,7 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
     : translator_(std::make_unique<SdlInputTranslator>()),
       safeArea_(options.safeArea),
-      fixedFrameTime_(options.fixedFrameTime) {
+      unpaced_(options.unpaced) {
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Alt-tab out of fullscreen should leave the window where it is, not minimise it.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -92,7 +92,7 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options)
   language_ = options.language.empty() ? SdlLanguage::Detect() : options.language;
   OpenUserData(options);
   if (options.audio) audio_ = std::make_unique<SdlAudioOutput>();
-  pacer_.SetUnpaced(fixedFrameTime_ > 0);
+  pacer_.SetUnpaced(unpaced_);
   RefreshGeometry(true);
   KeepLoadedLibraries();
 }
@@ -151,9 +151,9 @@ bool SdlPlatform::TryCreate(const SdlPlatformOptions& options, bool gles) {
   gles_ = gles;
   SDL_GL_MakeCurrent(window_, context_);
 
-  // A run on the simulated clock wants its frames as fast as they come, not at the display's.
+  // An unpaced run wants its frames as fast as they come, not at the display's.
   bool vsync = false;
-  if (options.fixedFrameTime > 0)
+  if (options.unpaced)
     SDL_GL_SetSwapInterval(0);
   else
     vsync = SDL_GL_SetSwapInterval(1) == 0;
@@ -209,10 +209,17 @@ void SdlPlatform::OpenUserData(const SdlPlatformOptions& options) {
   social_ = std::make_unique<DeviceSocialService>(std::move(social), LocalCalendarDate);
 }
 
-double SdlPlatform::Now() {
-  if (fixedFrameTime_ > 0) return static_cast<double>(presentedFrames_) * fixedFrameTime_;
+double SdlPlatform::WallClock() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::Sleep(double seconds) {
+  if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void SdlPlatform::UsePreferences(std::unique_ptr<PreferenceBackend> backend) {
+  preferences_ = std::move(backend);
 }
 
 void SdlPlatform::SetViewportResolver(ViewportResolver resolver) {
@@ -235,7 +242,9 @@ void SdlPlatform::RefreshGeometry(bool force) {
 
 glm::vec4 SdlPlatform::SafeArea() const { return safeArea_ ? *safeArea_ : Platform::SafeArea(); }
 
-void SdlPlatform::PollEvents(InputState& input) {
+void SdlPlatform::PollEvents(InputState& gameInput) {
+  InputState muted;
+  InputState& input = inputMuted_ ? muted : gameInput;
   translator_->BeginPoll();
   // Cheap to ask every frame, and it catches what no event announces (a move to a screen of
   // another pixel density).
@@ -324,9 +333,7 @@ void SdlPlatform::CloseGamepad(int instanceId) {
 void SdlPlatform::Present() {
   SDL_GL_SwapWindow(window_);
   lastSwap_ = std::chrono::steady_clock::now();
-  ++presentedFrames_;
-  double sleep = pacer_.AfterPresent(Now());
-  if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+  Sleep(pacer_.AfterPresent(WallClock()));
 }
 
 void SdlPlatform::ToggleFullscreen() {

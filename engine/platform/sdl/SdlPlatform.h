@@ -38,10 +38,9 @@ struct SdlPlatformOptions {
   std::string language;
   // x, y, width, height in playfield pixels from the bottom left; unset means all of it.
   std::optional<glm::vec4> safeArea;
-  // When positive, Now() is a simulated clock that advances exactly this much per presented
-  // frame and nothing sleeps, so a screenshot after N frames shows the same picture on any
-  // machine.
-  double fixedFrameTime = 0;
+  // Frames as fast as they come: no vsync and no sleeping (screenshots, which step the game
+  // clock by a fixed frame time and need not wait for the display).
+  bool unpaced = false;
 };
 
 // The desktop backend: a resizable portrait window with an OpenGL ES 2.0 context (desktop GL
@@ -49,6 +48,10 @@ struct SdlPlatformOptions {
 // keyboard, mouse, touch and gamepads, the user's language, the user data folder with the
 // preference file in it, and the audio device. Nothing in it blocks: the program calls
 // Engine::Tick() and then Present() once per frame.
+//
+// The game's clock (Now()) is not the wall clock: it moves only by Advance, which the program
+// calls with the game's fixed frame time before each Tick, as the simulator does. So the game
+// steps the same on any display and at any frame rate; WallClock() is what paces the frames.
 class SdlPlatform : public Platform {
  public:
   // Throws SdlError when SDL, the window or every GL context fails.
@@ -57,7 +60,17 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
   ~SdlPlatform() override;
 
-  double Now() override;
+  double Now() override { return clock_; }
+  void Advance(double seconds) { clock_ += seconds; }
+  // Seconds on the monotonic wall clock since the platform started.
+  double WallClock() const;
+  // Sleeps for about this long (for a loop with no frame due yet).
+  static void Sleep(double seconds);
+  // Keeps preferences in `backend` instead of the user data folder (a replay plays from the
+  // save it recorded and leaves the player's alone). Before the engine is built.
+  void UsePreferences(std::unique_ptr<PreferenceBackend> backend);
+  // The same for the achievements and leaderboards.
+  void UseSocialService(std::unique_ptr<SocialService> service) { social_ = std::move(service); }
   void PollEvents(InputState& input) override;
   RuntimePlatform Identity() const override { return RuntimePlatform::Desktop; }
   std::string DeviceLanguage() const override { return language_; }
@@ -71,7 +84,11 @@ class SdlPlatform : public Platform {
   void SetTargetFrameRate(int fps) override { pacer_.SetTargetFrameRate(fps); }
   void Quit() override { quitRequested_ = true; }
   bool QuitRequested() const override { return quitRequested_; }
-  bool hasFocus() const override { return focused_; }
+  bool hasFocus() const override { return focusOverride_.value_or(focused_); }
+  // While a replay plays: the window's keys, pointers and pads go nowhere (its quit and window
+  // events still count), and the game sees the focus the replay says, not the window's.
+  void MuteInput(bool muted) { inputMuted_ = muted; }
+  void OverrideFocus(std::optional<bool> focused) { focusOverride_ = focused; }
 
   // Where the playfield goes in a drawable of the given size (the render system letterboxes
   // it). Called at once and again whenever the drawable's size changes, before the events
@@ -123,10 +140,12 @@ class SdlPlatform : public Platform {
   glm::ivec2 drawable_{0};
   glm::ivec4 viewport_{0};
   uint64_t clockStart_ = 0;
-  double fixedFrameTime_ = 0;
-  long presentedFrames_ = 0;
+  double clock_ = 0;
+  bool unpaced_ = false;
   std::chrono::steady_clock::time_point lastSwap_{};
   bool focused_ = true;
+  std::optional<bool> focusOverride_;
+  bool inputMuted_ = false;
   bool quitRequested_ = false;
 };
 

@@ -270,8 +270,8 @@ TEST_F(SdlPlatformTest, GamepadsCanBePluggedInAndPulledWhilePlaying) {
   unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
 }
 
-TEST_F(SdlPlatformTest, KeepsPreferencesInTheDataFolderAndRunsAFixedClockWhenAsked) {
-  options.fixedFrameTime = 1.0 / 30;
+TEST_F(SdlPlatformTest, KeepsPreferencesInTheDataFolderAndRunsTheGameClockByAdvanceOnly) {
+  options.unpaced = true;
   options.language = "ru";
   {
     SdlPlatform platform(options);
@@ -279,7 +279,10 @@ TEST_F(SdlPlatformTest, KeepsPreferencesInTheDataFolderAndRunsAFixedClockWhenAsk
     EXPECT_EQ(platform.PersistentDataPath(), folder.string() + "/");
     ASSERT_TRUE(platform.Preferences().Store({{"best", "120"}}));
     EXPECT_EQ(platform.Now(), 0.0);
+    // Presenting, however slow, never moves the game's clock; only the frames stepped do.
     for (int i = 0; i < 3; ++i) platform.Present();
+    EXPECT_EQ(platform.Now(), 0.0);
+    for (int i = 0; i < 3; ++i) platform.Advance(1.0 / 30);
     EXPECT_DOUBLE_EQ(platform.Now(), 3.0 / 30);
   }
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));
