@@ -296,7 +296,7 @@ void LevelLogic::ReadKeyboard() {
     return;
   const TutorialData* tutorial = matchData->tutorialData.get();
   const bool leftOpen = tutorial && tutorial->stageMainShootCompleted;
-  const bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
+  bool rightOpen = tutorial && tutorial->stageMainHoldCompleted;
   // A gamepad's shoulders and triggers are the same two buttons as the arrows.
   auto down = [](Key a, Key b, Key pad) {
     return Input::GetKeyDown(a) || Input::GetKeyDown(b) || Input::GetKeyDown(pad);
@@ -305,7 +305,10 @@ void LevelLogic::ReadKeyboard() {
     return Input::GetKeyUp(a) || Input::GetKeyUp(b) || Input::GetKeyUp(pad);
   };
   if (leftOpen && down(Key::LeftArrow, Key::A, Key::GamepadLeft)) currentStage->PressLeft();
-  if (rightOpen && down(Key::RightArrow, Key::D, Key::GamepadRight)) currentStage->PressRight();
+  if (down(Key::RightArrow, Key::D, Key::GamepadRight)) {
+    if (!rightOpen) rightOpen = currentStage->OpenRightByPress();
+    if (rightOpen) currentStage->PressRight();
+  }
   if (leftOpen && up(Key::LeftArrow, Key::A, Key::GamepadLeft)) currentStage->ReleaseLeft();
   if (rightOpen && up(Key::RightArrow, Key::D, Key::GamepadRight)) currentStage->ReleaseRight();
 }

@@ -68,6 +68,7 @@ void MainStage::InitStage() {
     background->SetSpeed(hub->configLevel->mainParams.backgroundSpeed);
   charging = false;
   protecting = false;
+  holdLessonShowing_ = false;
   chargingTime = 0.0f;
   ammoRechargeCooldown = 0.0f;
   shieldRechargeCooldown = 0.0f;
@@ -137,9 +138,17 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
   LevelHub* hub = LevelHub::Instance();
   const MatchData* match = Match();
   if (!tutorial.stageMainHoldCompleted) {
+    // Eight seconds of demonstration, or less if the player presses the right button first:
+    // that press completes the step itself (OpenRightByPress).
     ShowTutorialStep(TutorialStep::MAIN_HOLD);
-    co_await engine::Wait(8.0f);
-    CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
+    holdLessonShowing_ = true;
+    const double end = engine::Time::time() + 8.0;
+    co_await engine::WaitUntil(
+        [this, end] { return !holdLessonShowing_ || engine::Time::time() + 1e-6 >= end; });
+    if (holdLessonShowing_) {
+      holdLessonShowing_ = false;
+      CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
+    }
     co_await engine::Wait(1.0f);
   }
   if (!tutorial.stageMainShootCompleted) {
@@ -214,11 +223,14 @@ void MainStage::EndStage() {
   }
   charging = false;
   protecting = false;
+  holdLessonShowing_ = false;
   LevelHub* hub = LevelHub::Instance();
   if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
 }
 
 void MainStage::CleanStage() {
+  // The wave routine stops here, and with it a hold lesson that was showing.
+  holdLessonShowing_ = false;
   LevelHub* hub = LevelHub::Instance();
   if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
   StageBase::CleanStage();
@@ -249,6 +261,13 @@ void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool inf
   }
   enemy->ResetEnemy();
   spawned.push_back(enemy);
+}
+
+bool MainStage::OpenRightByPress() {
+  if (!holdLessonShowing_ || !stageStarted()) return false;
+  holdLessonShowing_ = false;
+  CompleteTutorialStep(&TutorialData::stageMainHoldCompleted);
+  return true;
 }
 
 void MainStage::PressLeft() {

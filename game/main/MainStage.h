@@ -35,6 +35,9 @@ class MainStage : public StageBase {
   void ReleaseLeft() override;
   void PressRight() override;
   void ReleaseRight() override;
+  // While the hold lesson demonstrates the right button, a press of it ends the lesson at once:
+  // the player has seen enough, the button opens and the press charges a real shot.
+  bool OpenRightByPress() override;
 
   // Damage to the ship (positive) or healing (negative).
   void TakeDamage(int damage);
@@ -46,6 +49,7 @@ class MainStage : public StageBase {
   static engine::Routine OpenMainVisit(StageBase& stage, bool& drawPatterns);
 
  protected:
+  bool holdLessonShowing_ = false;
   bool StartsItself() const override;
   engine::Routine PlayTutorialSteps(TutorialData& tutorial) override;
   engine::Routine OpenVisit(bool& drawPatterns) override;

@@ -86,6 +86,10 @@ class StageBase : public engine::Component {
   virtual void HoldRight() {}
   virtual void ReleaseLeft();
   virtual void ReleaseRight();
+  // A right press that arrives while the right button is still locked by the lessons. A stage
+  // whose demonstration of that button is showing ends it here and opens the button, so the
+  // press goes through (true); anywhere else the press is ignored (false).
+  virtual bool OpenRightByPress() { return false; }
 
   void RemoveActiveEnemies();
   void AddEnemy(EnemyBase* enemy);

@@ -282,7 +282,8 @@ void HUDPanel::PressLeft() {
 void HUDPanel::PressRight() {
   StageBase* stage = LiveStage();
   const TutorialData* tutorial = RunTutorial();
-  if (stage && tutorial && tutorial->stageMainHoldCompleted) stage->PressRight();
+  if (!stage || !tutorial) return;
+  if (tutorial->stageMainHoldCompleted || stage->OpenRightByPress()) stage->PressRight();
 }
 
 void HUDPanel::ReleaseLeft() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "engine/assets/TextLayout.h"
+#include "engine/assets/Utf8.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/SocialService.h"
 #include "engine/render/Camera.h"
@@ -94,6 +96,87 @@ void Collect(engine::GameObject* object, std::vector<engine::GameObject*>& out) 
   for (engine::Transform* child : object->transform().children()) Collect(child->gameObject(), out);
 }
 
+// Characters a line may not start with: closing punctuation, the prolonged sound mark and small
+// kana.
+bool NoLineStart(uint32_t c) {
+  static constexpr char32_t kClosing[] =
+      U"、。，．・：；？！ー」』）〕］｝〉》】’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥々％,"
+      U".!?:;)]}";
+  for (const char32_t* k = kClosing; *k; ++k)
+    if (*k == c) return true;
+  return false;
+}
+
+bool IsCjkIdeographOrKana(uint32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+// How a laid-out text breaks, read back from its glyphs: the drawn characters of each line and,
+// between two neighbours on one line, whether the source held a space or a break mark there.
+struct LineBreaks {
+  struct Line {
+    std::vector<uint32_t> chars;
+    int words = 0;  // pieces between spaces and marks; for unmarked Chinese, its characters
+  };
+  std::vector<Line> lines;
+  bool marked = false;         // the text marks its break points with zero width spaces
+  std::string brokenInsideAt;  // a marked text broken where it holds no mark: the line's start
+};
+
+std::string Utf8(uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+LineBreaks ReadBreaks(const std::string& text, const engine::TextLayoutResult& laid) {
+  LineBreaks out;
+  std::vector<uint32_t> cps;
+  engine::DecodeUtf8(text, cps);
+  out.marked = std::find(cps.begin(), cps.end(), 0x200Bu) != cps.end();
+  out.lines.resize(std::max(laid.lineCount, 1));
+  size_t g = 0;
+  bool gap = true;  // a space or mark since the last drawn character
+  int lastLine = -1;
+  for (uint32_t c : cps) {
+    if (c == ' ' || c == '\t' || c == 0x200B || c == '\n') {
+      gap = true;
+      continue;
+    }
+    if (g >= laid.glyphs.size() || laid.glyphs[g].codepoint != c) continue;  // not drawn
+    const int line = laid.glyphs[g++].line;
+    if (line < 0 || line >= static_cast<int>(out.lines.size())) continue;
+    LineBreaks::Line& l = out.lines[line];
+    if (out.marked && line != lastLine && lastLine >= 0 && !gap && out.brokenInsideAt.empty())
+      out.brokenInsideAt = Utf8(c);
+    // Unmarked Chinese counts its characters as words; everything else counts what stands
+    // between spaces and marks.
+    if (!out.marked && IsCjkIdeographOrKana(c))
+      ++l.words;
+    else if ((gap || l.chars.empty()) && !NoLineStart(c))
+      ++l.words;
+    l.chars.push_back(c);
+    gap = false;
+    lastLine = line;
+  }
+  return out;
+}
+
 class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Window> {
  protected:
   void SetUp() override {
@@ -154,6 +237,7 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
             << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" needs "
             << laid.extent.x << "x" << laid.extent.y << " but has " << r.width << "x" << r.height;
         if (laid.glyphs.empty()) continue;
+        CheckBreaks(where.str() + ": text " + PathBelow(o, root), text->text, laid);
         glm::vec2 gmin(1e9f), gmax(-1e9f);
         for (const engine::GlyphQuad& g : laid.glyphs) {
           gmin = glm::min(gmin, g.min);
@@ -165,6 +249,31 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
             << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" at "
             << b << " leaves the playfield " << playfield_;
       }
+    }
+  }
+
+  // A wrapped text leaves no word alone on its last line, starts no line with closing
+  // punctuation or a small kana, and breaks a text that marks its break points only there.
+  static void CheckBreaks(const std::string& where, const std::string& text,
+                          const engine::TextLayoutResult& laid) {
+    if (laid.lineCount < 2) return;
+    const LineBreaks breaks = ReadBreaks(text, laid);
+    for (size_t l = 1; l < breaks.lines.size(); ++l) {
+      const auto& chars = breaks.lines[l].chars;
+      if (chars.empty()) continue;
+      EXPECT_FALSE(NoLineStart(chars.front())) << where << " \"" << text << "\": line " << l + 1
+                                               << " starts with \"" << Utf8(chars.front()) << "\"";
+    }
+    EXPECT_TRUE(breaks.brokenInsideAt.empty())
+        << where << " \"" << text << "\": breaks inside a word before \"" << breaks.brokenInsideAt
+        << "\"";
+    // A lone last word is one the text could have spared: its paragraph holds more words than
+    // lines.
+    int words = 0;
+    for (const auto& line : breaks.lines) words += line.words;
+    if (words > static_cast<int>(breaks.lines.size()) && text.find('\n') == std::string::npos) {
+      EXPECT_GE(breaks.lines.back().words, 2) << where << " \"" << text << "\": the last of "
+                                              << breaks.lines.size() << " lines holds one word";
     }
   }
 

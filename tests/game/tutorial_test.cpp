@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/flow/TutorialData.h"
+#include "game/main/MainStage.h"
+#include "game/ui/HUDPanel.h"
 #include "game/ui/TutorialPanel.h"
 
 namespace gametest {
@@ -119,6 +121,54 @@ TEST_F(TutorialTest, TheFirstMainSublevelPlaysItsStepsInOrderAndSavesEachFlag) {
         panel()->stageMainBarsPanel, panel()->stageMainChargePanel})
     EXPECT_FALSE(o->activeSelf()) << o->name;
 }
+
+// The hold lesson is a demonstration the player need not sit through: a right press while it
+// shows, by key or on-screen button, ends it at once, opens the button and charges a real shot,
+// and the shoot lesson follows as after the full eight seconds. A press before the lesson shows
+// (the stage's start wait) does nothing.
+class HoldLessonPressTest : public TutorialTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void Press() {
+    if (GetParam())
+      TapKeys({engine::Key::RightArrow});  // down on the frame this steps, up on the next
+    else
+      ui->hudPanel->PressRight();
+  }
+  void Release() {
+    if (GetParam())
+      ReleaseTappedKeys();
+    else
+      ui->hudPanel->ReleaseRight();
+  }
+};
+
+TEST_P(HoldLessonPressTest, EndsTheLessonAndChargesAShot) {
+  StartLevel("en");
+  game::MainStage* stage = logic->mainStage;
+  PutEnemy(stage);  // the shoot lesson's target, so that lesson stays up
+  StepSeconds(1.0);
+  Press();
+  EXPECT_FALSE(run().stageMainHoldCompleted);
+  EXPECT_FALSE(stage->charging);
+  Release();
+
+  StepSeconds(1.5);
+  ASSERT_TRUE(Up(panel()->stageMainHoldPanel));
+  Press();
+  EXPECT_TRUE(run().stageMainHoldCompleted);
+  EXPECT_TRUE(saved().stageMainHoldCompleted);
+  EXPECT_TRUE(stage->charging);
+  EXPECT_FALSE(Up(panel()->stageMainHoldPanel));
+  Release();
+  EXPECT_FALSE(stage->charging);
+  StepSeconds(1.2);
+  EXPECT_TRUE(Up(panel()->stageMainShootPanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyAndButton, HoldLessonPressTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Key" : "Button");
+                         });
 
 // A tutorial run replays every step even when the saved record has it, and then leaves the
 // saved record alone; a step the saved record lacks still writes it.
