@@ -11,9 +11,11 @@
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
 #include "game/stages/StageBase.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/HUDPanel.h"
 #include "game/ui/LanguagePanel.h"
+#include "game/ui/LeaderboardsPanel.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/RunePanel.h"
@@ -55,12 +57,19 @@ nlohmann::ordered_json Panels(const UILogic* ui) {
   nlohmann::ordered_json shown = nlohmann::ordered_json::array();
   if (!ui) return shown;
   const std::pair<const char*, const UIPanel*> panels[] = {
-      {"gameOverPanel", ui->gameOverPanel}, {"hudPanel", ui->hudPanel},
-      {"mainMenuPanel", ui->mainMenuPanel}, {"pausePanel", ui->pausePanel},
-      {"runePanel", ui->runePanel},         {"shipPanel", ui->shipPanel},
-      {"shopPanel", ui->shopPanel},         {"stylePanel", ui->stylePanel},
-      {"settingsPanel", ui->settingsPanel}, {"languagePanel", ui->languagePanel},
-      {"tutorialPanel", ui->tutorialPanel}};
+      {"gameOverPanel", ui->gameOverPanel},
+      {"hudPanel", ui->hudPanel},
+      {"mainMenuPanel", ui->mainMenuPanel},
+      {"pausePanel", ui->pausePanel},
+      {"runePanel", ui->runePanel},
+      {"shipPanel", ui->shipPanel},
+      {"shopPanel", ui->shopPanel},
+      {"stylePanel", ui->stylePanel},
+      {"settingsPanel", ui->settingsPanel},
+      {"languagePanel", ui->languagePanel},
+      {"tutorialPanel", ui->tutorialPanel},
+      {"achievementsPanel", ui->achievementsPanel},
+      {"leaderboardsPanel", ui->leaderboardsPanel}};
   for (const auto& [name, panel] : panels)
     if (panel && panel->IsShown()) shown.push_back(name);
   return shown;

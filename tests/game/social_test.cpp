@@ -217,6 +217,11 @@ TEST_F(SocialTest, AfterARefusalAtStartUpNothingIsAskedOrReportedUntilAScreenIsO
   ui->mainMenuPanel->ShowAchievement();
   EXPECT_EQ(service->shown, (std::vector<Screen>{Screen::Leaderboards, Screen::Achievements}));
   EXPECT_EQ(service->signInsAsked, 2);
+
+  // Signed in now, the next game over reports again.
+  GameOver(StyleType::LASER, true, 4, 80.0f);
+  EXPECT_EQ(service->reports, (std::vector<std::string>{"velmaric.achievement.laser 100",
+                                                        "velmaric.leaderboard.laser 80 level 5"}));
 }
 
 TEST_F(SocialTest, ARunLeftThroughThePauseMenuReportsNothing) {

@@ -264,6 +264,36 @@ try {
     await context.close();
   }
 
+  // --- The records: a localStorage item of their own beside the save; a damaged one is set ----
+  // aside under a numbered name when the records panel first reads it, and the save is left be.
+  {
+    const SOCIAL = 'velmaric/social.json';
+    const damaged = '{"leaderboards": {"velmaric.leaderboard.normal": [{"score": "lots"}]}}';
+    const {context, page} = await open(phone, {save: veteran});
+    // (On the scene's first frame every panel is up for a moment: the menu alone is meant.)
+    await page.until(() => {
+      const s = JSON.parse(Module.velmaricState());
+      return s.level?.panelsShown?.join() === 'mainMenuPanel' && s.buttons.some((b) => b.name === 'LeaderboardsButton');
+    }, "the menu's records button", 40000);
+    const before = await page.evaluate(([key, text, store]) => {
+      localStorage.setItem(key, text);
+      return localStorage.getItem(store);
+    }, [SOCIAL, damaged, STORE]);
+    await tapButton(page, 'LeaderboardsButton');
+    await page.until(() => JSON.parse(Module.velmaricState()).level.panelsShown.includes('leaderboardsPanel'),
+                     'the records panel');
+    await page.waitForTimeout(800);
+    await shoot(page, 'phone-records.png');
+    const items = await page.evaluate(() =>
+      Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    check(items[SOCIAL + '.damaged-1'] === damaged, 'a damaged records item is set aside under a name of its own');
+    check(items[STORE] === before && !Object.keys(items).some((k) => k.startsWith(STORE + '.damaged')),
+          'the save item is left as it was beside the damaged records');
+    check(page.messages.some((m) => m.includes(SOCIAL) && m.includes('/leaderboards/velmaric.leaderboard.normal/0/score')),
+          'the console names the records item and the JSON path');
+    await context.close();
+  }
+
   // --- A tablet on its side: the playfield stays whole and upright ----------------------------
   {
     const {context, page} = await open({width: 1024, height: 768}, {save: veteran, scale: 2});
