@@ -3,7 +3,8 @@
 // two fingers hold the shield and the charge at once, the sound plays through an AudioWorklet,
 // hiding the page pauses the run, a reload keeps the save, a notch and a home bar keep every
 // panel's buttons inside the safe area, a reload with the network off is served whole by the
-// service worker, `?start=` opens a side stage, and a landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
+// service worker, `?start=` opens a side stage that is drawn again after the WebGL context is
+// lost and given back, and a landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
 // stays within its budget. Screenshots go to the artefact folder.
 //
 //   node smoke.mjs PAGE_DIR ARTEFACT_DIR
@@ -321,6 +322,18 @@ try {
     check(await shootLit(page, 'phone-side-stage.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01, 'the circle stage is drawn');
     const s = await page.state();
     check(!s.level.paused && s.buttons.some((b) => b.name === 'LeftButton'), 'the circle stage plays with its buttons');
+    // The browser takes the WebGL context away and gives it back (as a phone may after a GPU
+    // reset or when short of memory): the stage is drawn again, sprites and text and all.
+    await page.evaluate(() => {
+      window.loseContext = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForTimeout(500);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.until(() => !Module.canvas.getContext('webgl').isContextLost(), 'the WebGL context back', 10000);
+    await page.waitForTimeout(1000);
+    check(await shootLit(page, 'phone-side-stage-context-back.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01,
+          'the circle stage is drawn again after the WebGL context came back');
     check(page.errors.length === 0, 'no console error on the side stage: ' + page.errors.join(' | '));
     await context.close();
   }
