@@ -2,8 +2,8 @@
 // error, shows the splash and then the menu, a tap on the menu starts a run (and the sound),
 // two fingers hold the shield and the charge at once, the sound plays through an AudioWorklet,
 // hiding the page pauses the run, a reload keeps the save, a notch and a home bar keep every
-// panel's buttons inside the safe area, a reload with the network off is served whole by the
-// service worker, `?start=` opens a side stage that is drawn again after the WebGL context is
+// panel's buttons inside the safe area, a first visit downloads the game once and a reload with
+// the network off is served whole by the service worker, `?start=` opens a side stage that is drawn again after the WebGL context is
 // lost and given back, and a landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
 // stays within its budget. Screenshots go to the artefact folder.
 //
@@ -29,22 +29,34 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const veteran = fs.readFileSync(path.join(here, '../fixtures/prefs/veteran/prefs.json'), 'utf8');
 const STORE = 'velmaric/prefs.json';
 
-// A static server over the page, sending what a web server would (wasm typed as such).
+// A static server over the page, sending what a web server would: wasm typed as such, and a
+// date on every file, answering "not modified" to a browser that has it already.
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
-// Requests served, in order: a reload with the network off must reach none of the page's files.
+// Requests, in order, as "STATUS PATH": a reload with the network off must reach none of the
+// page's files, and a first visit sends each file whole only once.
 const served = [];
 const server = http.createServer((req, res) => {
-  served.push(req.url);
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
   const file = path.join(pageDir, path.normalize(name));
   if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
+    served.push('404 ' + req.url);
     res.writeHead(404);
     res.end();
     return;
   }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  if (since >= modified.getTime()) {
+    served.push('304 ' + req.url);
+    res.writeHead(304);
+    res.end();
+    return;
+  }
+  served.push('200 ' + req.url);
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                      'Last-Modified': modified.toUTCString()});
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -294,9 +306,15 @@ try {
 
   // --- Offline: after a first visit the service worker serves the whole page ------------------
   {
+    const first = served.length;
     const {context, page} = await open(phone, {save: veteran});
     // The worker controls the page once it has cached every file.
     await page.until(() => navigator.serviceWorker.controller !== null, 'the service worker', 30000);
+    // The worker's copy is checked with the server, not downloaded a second time.
+    const whole = served.slice(first).filter((r) => r.startsWith('200 '));
+    const twice = ['/velmaric.js', '/velmaric.wasm', '/velmaric.data']
+      .filter((f) => whole.filter((r) => r === '200 ' + f).length !== 1);
+    check(twice.length === 0, 'a first visit downloads the game once: ' + served.slice(first).join(', '));
     await context.setOffline(true);
     const before = served.length;
     await page.reload();
@@ -307,7 +325,7 @@ try {
     // Every file came from the worker's cache. The browser's own check for a newer worker still
     // reaches the server (Chromium's offline emulation covers pages, not that check); on a phone
     // with no network it fails quietly and the cached worker stays.
-    const asked = served.slice(before).filter((u) => u !== '/sw.js');
+    const asked = served.slice(before).filter((r) => !r.endsWith(' /sw.js'));
     check(asked.length === 0, 'offline, the page asks the server for nothing: ' + asked.join(' '));
     check(page.errors.length === 0, 'no console error offline: ' + page.errors.join(' | '));
     await context.close();
