@@ -352,6 +352,19 @@ try {
     await page.waitForTimeout(1000);
     check(await shootLit(page, 'phone-side-stage-context-back.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01,
           'the circle stage is drawn again after the WebGL context came back');
+    // The phone turned on its side mid-run and back: the playfield follows at once, whole.
+    await page.setViewportSize({width: phone.height, height: phone.width});
+    await page.waitForTimeout(600);
+    const turned = (await page.state()).viewport;
+    check(turned && Math.abs(turned.height - phone.width) < 1 &&
+          Math.abs(turned.x + turned.width / 2 - phone.height / 2) < 1,
+          'turned on its side, the playfield stands whole in the middle: ' + JSON.stringify(turned));
+    await shoot(page, 'phone-side-stage-turned.png');
+    await page.setViewportSize(phone);
+    await page.waitForTimeout(600);
+    const back = (await page.state()).viewport;
+    check(back && Math.abs(back.width - phone.width) < 1 && Math.abs(back.height - phone.height) < 1,
+          'turned back, the playfield fills the phone again: ' + JSON.stringify(back));
     check(page.errors.length === 0, 'no console error on the side stage: ' + page.errors.join(' | '));
     await context.close();
   }
