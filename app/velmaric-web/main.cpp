@@ -55,6 +55,23 @@ class WebApp {
     // A phone may drop a page in the background without another word: what is kept in memory
     // goes to localStorage now.
     platform_->SetBackgroundHandler([this] { boot_->engine().preferences().Save(); });
+    // A lost context takes every GL object with it. The page keeps the CPU copy of every
+    // texture (the atlas pages and glyphs are never released here), so a new renderer on the
+    // returned context uploads them again as it draws them; meanwhile the game runs undrawn.
+    platform_->SetContextHandler([this](bool restored) {
+      boot_->render().SetRenderer(nullptr);
+      renderer_.reset();
+      if (!restored) return;
+      auto renderer = std::make_unique<engine::GlRenderer>();
+      if (!renderer->Init()) {
+        engine::WebPlatform::ShowFatalError("cannot start the WebGL renderer again: " +
+                                            renderer->lastError());
+        platform_->Quit();
+        return;
+      }
+      renderer_ = std::move(renderer);
+      boot_->render().SetRenderer(renderer_.get());
+    });
     engine::WebPage::SetStateReport([this] {
       nlohmann::ordered_json out = nlohmann::ordered_json::object();
       engine::StateReports::DumpAll(out);

@@ -1,8 +1,10 @@
 // The web page in a real Chromium at a phone's size with touch: it loads without a console
 // error, shows the splash and then the menu, a tap on the menu starts a run (and the sound),
 // two fingers hold the shield and the charge at once, the sound plays through an AudioWorklet,
-// hiding the page pauses the run, a reload keeps the save, `?start=` opens a side stage, and a
-// landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
+// hiding the page pauses the run, a reload keeps the save, a notch and a home bar keep every
+// panel's buttons inside the safe area, a first visit downloads the game once and a reload with
+// the network off is served whole by the service worker, `?start=` opens a side stage that is drawn again after the WebGL context is
+// lost and given back, and a landscape tablet keeps the playfield whole. The download, gzipped as a web server sends it,
 // stays within its budget. Screenshots go to the artefact folder.
 //
 //   node smoke.mjs PAGE_DIR ARTEFACT_DIR
@@ -27,19 +29,34 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const veteran = fs.readFileSync(path.join(here, '../fixtures/prefs/veteran/prefs.json'), 'utf8');
 const STORE = 'velmaric/prefs.json';
 
-// A static server over the page, sending what a web server would (wasm typed as such).
+// A static server over the page, sending what a web server would: wasm typed as such, and a
+// date on every file, answering "not modified" to a browser that has it already.
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
+// Requests, in order, as "STATUS PATH": a reload with the network off must reach none of the
+// page's files, and a first visit sends each file whole only once.
+const served = [];
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
   const file = path.join(pageDir, path.normalize(name));
   if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
+    served.push('404 ' + req.url);
     res.writeHead(404);
     res.end();
     return;
   }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  if (since >= modified.getTime()) {
+    served.push('304 ' + req.url);
+    res.writeHead(304);
+    res.end();
+    return;
+  }
+  served.push('200 ' + req.url);
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                      'Last-Modified': modified.toUTCString()});
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -85,7 +102,9 @@ const browser = await chromium.launch({
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-async function open(viewport, {save = null, scale = 3, address = '', worklet = true} = {}) {
+// `insets` gives the page a notch and a home bar (CSS pixels, as env(safe-area-inset-*) reports
+// them), through the browser's own emulation of a phone's safe area.
+async function open(viewport, {save = null, scale = 3, address = '', worklet = true, insets = null} = {}) {
   const context = await browser.newContext({viewport, deviceScaleFactor: scale, hasTouch: true,
                                             isMobile: true, locale: 'en-US'});
   if (save !== null)
@@ -95,6 +114,8 @@ async function open(viewport, {save = null, scale = 3, address = '', worklet = t
   // A browser without AudioWorklet, as a phone sees a page served over plain http.
   if (!worklet) await context.addInitScript(() => { delete window.AudioWorkletNode; });
   const page = await context.newPage();
+  if (insets)
+    await (await context.newCDPSession(page)).send('Emulation.setSafeAreaInsetsOverride', {insets});
   page.errors = [];
   page.messages = [];
   page.on('console', (m) => {
@@ -105,8 +126,8 @@ async function open(viewport, {save = null, scale = 3, address = '', worklet = t
   await page.goto(url + address);
   await page.waitForFunction(() => window.velmaricReady || window.velmaricError, null, {timeout: 90000});
   page.state = async () => JSON.parse(await page.evaluate(() => Module.velmaricState()));
-  page.until = (predicate, what, timeout = 30000) =>
-    page.waitForFunction(predicate, null, {timeout}).catch(() => { throw new Error('timed out waiting: ' + what); });
+  page.until = (predicate, what, timeout = 30000, arg = null) =>
+    page.waitForFunction(predicate, arg, {timeout}).catch(() => { throw new Error('timed out waiting: ' + what); });
   return {context, page};
 }
 
@@ -228,6 +249,8 @@ try {
     await page.evaluate((key) => localStorage.removeItem(key), STORE);
     const s1 = await page.state();
     check(s1.level.matchData && s1.level.matchData.isTutorial, 'a new player starts in the tutorial');
+    await page.waitForTimeout(1500);
+    check(await shootLit(page, 'phone-new-player.png', [0, 0.6, 1, 0.4], 0.01) > 0.01, 'the first lesson is drawn');
     check(await page.evaluate(() => Module.velmaricAudioPath) === 'ScriptProcessor',
           'without AudioWorklet the sound goes through a script processor');
     // The settings are saved as the run starts; a reload must read the same record back.
@@ -245,6 +268,69 @@ try {
     await context.close();
   }
 
+  // --- A phone with a notch and a home bar: every panel's buttons stay inside the safe area ---
+  {
+    const insets = {top: 47, right: 0, bottom: 34, left: 0};
+    const {context, page} = await open(phone, {save: veteran, insets});
+    const safe = {top: insets.top, bottom: phone.height - insets.bottom};
+    const inside = async (what) => {
+      const {buttons} = await page.state();
+      const out = buttons.filter((b) => b.y < safe.top - 0.5 || b.y + b.height > safe.bottom + 0.5 ||
+                                        b.x < -0.5 || b.x + b.width > phone.width + 0.5);
+      check(buttons.length > 0 && out.length === 0,
+            `${what}: every button inside the safe area ${JSON.stringify(safe)}` +
+            (out.length ? ', not ' + JSON.stringify(out) : ''));
+    };
+    const shown = (panel) => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes(panel);
+    await page.until(shown, 'the menu', 30000, 'mainMenuPanel');
+    await page.waitForTimeout(1000);
+    await shootLit(page, 'phone-notch-menu.png', [0.1, 0.2, 0.8, 0.5], 0.02);
+    await inside('the menu under a notch');
+    await tapButton(page, 'PlayButton');
+    await page.until(shown, 'the styles', 30000, 'stylePanel');
+    await page.waitForTimeout(800);
+    await inside('the styles under a notch');
+    await tapButton(page, 'SelectButton');
+    await page.until(() => JSON.parse(Module.velmaricState()).level.stageStarted, 'the run', 20000);
+    await page.waitForTimeout(1500);
+    await shoot(page, 'phone-notch-run.png');
+    await inside('a run under a notch');
+    await tapButton(page, 'PauseButton');
+    await page.until(shown, 'the pause menu', 10000, 'pausePanel');
+    await page.waitForTimeout(800);
+    await shoot(page, 'phone-notch-pause.png');
+    await inside('the pause menu under a notch');
+    check(page.errors.length === 0, 'no console error under a notch: ' + page.errors.join(' | '));
+    await context.close();
+  }
+
+  // --- Offline: after a first visit the service worker serves the whole page ------------------
+  {
+    const first = served.length;
+    const {context, page} = await open(phone, {save: veteran});
+    // The worker controls the page once it has cached every file.
+    await page.until(() => navigator.serviceWorker.controller !== null, 'the service worker', 30000);
+    // The worker's copy is checked with the server, not downloaded a second time.
+    const whole = served.slice(first).filter((r) => r.startsWith('200 '));
+    const twice = ['/velmaric.js', '/velmaric.wasm', '/velmaric.data']
+      .filter((f) => whole.filter((r) => r === '200 ' + f).length !== 1);
+    check(twice.length === 0, 'a first visit downloads the game once: ' + served.slice(first).join(', '));
+    await context.setOffline(true);
+    const before = served.length;
+    await page.reload();
+    await page.waitForFunction(() => window.velmaricReady || window.velmaricError, null, {timeout: 90000});
+    check(!(await page.evaluate(() => window.velmaricError)), 'offline, the page starts again');
+    await page.until(() => JSON.parse(Module.velmaricState()).level?.panelsShown?.includes('mainMenuPanel'),
+                     'the menu offline');
+    // Every file came from the worker's cache. The browser's own check for a newer worker still
+    // reaches the server (Chromium's offline emulation covers pages, not that check); on a phone
+    // with no network it fails quietly and the cached worker stays.
+    const asked = served.slice(before).filter((r) => !r.endsWith(' /sw.js'));
+    check(asked.length === 0, 'offline, the page asks the server for nothing: ' + asked.join(' '));
+    check(page.errors.length === 0, 'no console error offline: ' + page.errors.join(' | '));
+    await context.close();
+  }
+
   // --- A side stage, opened straight from the address as the designer's --start does ----------
   {
     const {context, page} = await open(phone, {save: veteran, address: '?start=1:circle'});
@@ -254,6 +340,31 @@ try {
     check(await shootLit(page, 'phone-side-stage.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01, 'the circle stage is drawn');
     const s = await page.state();
     check(!s.level.paused && s.buttons.some((b) => b.name === 'LeftButton'), 'the circle stage plays with its buttons');
+    // The browser takes the WebGL context away and gives it back (as a phone may after a GPU
+    // reset or when short of memory): the stage is drawn again, sprites and text and all.
+    await page.evaluate(() => {
+      window.loseContext = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForTimeout(500);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.until(() => !Module.canvas.getContext('webgl').isContextLost(), 'the WebGL context back', 10000);
+    await page.waitForTimeout(1000);
+    check(await shootLit(page, 'phone-side-stage-context-back.png', [0.1, 0.15, 0.8, 0.5], 0.01) > 0.01,
+          'the circle stage is drawn again after the WebGL context came back');
+    // The phone turned on its side mid-run and back: the playfield follows at once, whole.
+    await page.setViewportSize({width: phone.height, height: phone.width});
+    await page.waitForTimeout(600);
+    const turned = (await page.state()).viewport;
+    check(turned && Math.abs(turned.height - phone.width) < 1 &&
+          Math.abs(turned.x + turned.width / 2 - phone.height / 2) < 1,
+          'turned on its side, the playfield stands whole in the middle: ' + JSON.stringify(turned));
+    await shoot(page, 'phone-side-stage-turned.png');
+    await page.setViewportSize(phone);
+    await page.waitForTimeout(600);
+    const back = (await page.state()).viewport;
+    check(back && Math.abs(back.width - phone.width) < 1 && Math.abs(back.height - phone.height) < 1,
+          'turned back, the playfield fills the phone again: ' + JSON.stringify(back));
     check(page.errors.length === 0, 'no console error on the side stage: ' + page.errors.join(' | '));
     await context.close();
   }

@@ -5,8 +5,12 @@ const CACHE = 'velmaric-@VELMARIC_WEB_VERSION@';
 const FILES = ['./', 'index.html', 'velmaric.js', 'velmaric.wasm', 'velmaric.data',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
+// Each file is checked with the server ('no-cache'), not taken from the browser's HTTP cache
+// as it is: a copy left there by an older build would mix two builds' script and wasm offline.
+// A file the page has just downloaded comes back as a short "not modified".
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((name) => new Request(name, {cache: 'no-cache'}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

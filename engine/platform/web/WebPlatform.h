@@ -61,6 +61,13 @@ class WebPlatform : public Platform {
   void SetBackgroundHandler(std::function<void()> handler) { background_ = std::move(handler); }
   // Called when the page comes back.
   void SetForegroundHandler(std::function<void()> handler) { foreground_ = std::move(handler); }
+  // Called with false when the browser takes the WebGL context away (a GPU reset, a phone
+  // short of memory) and with true once it gives it back, empty of every GL object: what draws
+  // lets its GL objects go on loss and builds them anew on return. The page asks for the
+  // context back; until then frames run and nothing draws.
+  void SetContextHandler(std::function<void(bool restored)> handler) {
+    contextHandler_ = std::move(handler);
+  }
   // Runs `frame` once per display refresh, no faster than the target frame rate, until Quit.
   // Returns at once; the browser calls back.
   void RunFrames(std::function<void()> frame);
@@ -76,6 +83,7 @@ class WebPlatform : public Platform {
   // The browser's callbacks, public for the C glue only.
   void Frame();
   void VisibilityChanged(bool visible);
+  void ContextChanged(bool restored);
 
  private:
   void RefreshGeometry(bool force);
@@ -89,6 +97,7 @@ class WebPlatform : public Platform {
   std::function<void()> background_;
   std::function<void()> foreground_;
   std::function<void()> frame_;
+  std::function<void(bool)> contextHandler_;
   std::string language_;
   std::string glDescription_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE

@@ -89,6 +89,18 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) 
   return EM_FALSE;
 }
 
+// Saying "handled" to webglcontextlost is the page's preventDefault(): without it the browser
+// never gives the context back and the canvas stays black.
+EM_BOOL OnContextLost(int, const void*, void* self) {
+  static_cast<engine::WebPlatform*>(self)->ContextChanged(false);
+  return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* self) {
+  static_cast<engine::WebPlatform*>(self)->ContextChanged(true);
+  return EM_TRUE;
+}
+
 void OnFrame(void* self) { static_cast<engine::WebPlatform*>(self)->Frame(); }
 
 }  // namespace
@@ -136,6 +148,8 @@ WebPlatform::WebPlatform(const WebPlatformOptions& options) : canvas_(options.ca
 
   platform = this;
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(canvas_.c_str(), this, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(canvas_.c_str(), this, EM_FALSE, OnContextRestored);
   velmaric_listen_pagehide();
   visible_ = velmaric_page_visible() != 0;
   RefreshGeometry(true);
@@ -144,6 +158,8 @@ WebPlatform::WebPlatform(const WebPlatformOptions& options) : canvas_(options.ca
 WebPlatform::~WebPlatform() {
   emscripten_cancel_main_loop();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
   if (platform == this) platform = nullptr;
   audio_.reset();
   input_.reset();
@@ -208,6 +224,12 @@ void WebPlatform::VisibilityChanged(bool visible) {
     audio_->Suspend(false);
     if (foreground_) foreground_();
   }
+}
+
+void WebPlatform::ContextChanged(bool restored) {
+  Log::Info(restored ? "the WebGL context is back" : "the WebGL context was lost");
+  if (restored) emscripten_webgl_make_context_current(context_);
+  if (contextHandler_) contextHandler_(restored);
 }
 
 void WebPlatform::RunFrames(std::function<void()> frame) {
