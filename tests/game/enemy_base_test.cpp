@@ -263,9 +263,9 @@ TEST_F(EnemyBaseTest, HitsAndDestructionsShowParticlesEverywhereButSoundOnlyOnTh
   audio->enemyDestroy.minTimeBetween = 0.0f;
   hub->configAudio.Set(audio, "test");
   auto particles = std::make_shared<game::ConfigParticles>();
-  particles->hit = engine.prefabs().Create("test/hit");
+  particles->hit = catalog.prefabs().Create("test/hit");
   particles->hit->AddComponent<game::ParticleElement>();
-  particles->destroy = engine.prefabs().Create("test/destroy");
+  particles->destroy = catalog.prefabs().Create("test/destroy");
   particles->destroy->AddComponent<game::ParticleElement>();
   hub->configParticles.Set(particles, "test");
   hub->particlesLogic = scene().CreateGameObject("Particles")->AddComponent<game::ParticlesLogic>();
