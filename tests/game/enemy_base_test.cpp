@@ -312,8 +312,9 @@ TEST_F(EnemyTypeRangeTest, AnUnknownEnemyTypeStopsTheLoadInsteadOfMakingAnEnemyW
         R"({"objects": [{"name": "e", "components": [{"type": "MainEnemy", "enemyType": 99}]}]})");
     FAIL() << "loaded";
   } catch (const engine::DataError& e) {
-    EXPECT_STREQ(e.what(),
-                 "inline.json: /objects/0/components/0/enemyType: expected 0 to 23, got 99");
+    EXPECT_EQ(std::string(e.what()),
+              "inline.json: /objects/0/components/0/enemyType: expected 0 to " +
+                  std::to_string(game::kEnemyTypeCount - 1) + ", got 99");
   }
 }
 
