@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/ObjectLoader.h"
 #include "engine/data/PrefabLibrary.h"
@@ -105,7 +106,7 @@ class MainStageFrame {
     for (int i = 0; i < kEnemies; ++i) {
       const std::string name =
           std::string("enemies/") + kEnemyTemplates[i % std::size(kEnemyTemplates)];
-      auto* t = engine.prefabs().Get(name)->GetComponent<game::MainEnemy>();
+      auto* t = engine::Catalog::Current().prefabs().Get(name)->GetComponent<game::MainEnemy>();
       game::MainEnemy* e = enemies->GetMainEnemy(t, stage->transform());
       e->mainStage = stage;
       e->parentStage = stage;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Layers point down only (app -> game -> base -> engine), rooms inside game/ likewise (below),
-# and SDL and Emscripten headers appear only under engine/platform/.
+# Layers point down only (app -> game -> base -> engine), engine/data stands on engine/core,
+# rooms inside game/ likewise (below), and SDL and Emscripten headers appear only under engine/platform/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 fail=0
@@ -20,6 +20,9 @@ check() {  # folder, forbidden include prefixes...
 check engine base game app
 check base game app
 check game app
+# Inside the engine, data binding stands on the scene objects: engine/data includes engine/core,
+# never the other way round (the data layer's Catalog hands the scene manager its files).
+check engine/core engine/data
 
 # Rooms inside game/ have an order too: config -> flow -> stages -> main, enemies, side,
 # background -> ui, social -> dev. A room includes only rooms of its own rank or below; where

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/DataPaths.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
@@ -66,7 +67,8 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   }
 
   engine_ = std::make_unique<engine::Engine>(platform, options.seed);
-  RegisterComponents(engine_->registry());
+  catalog_ = std::make_unique<engine::Catalog>(*engine_);
+  RegisterComponents(catalog_->registry());
   engine_->scenes().AddLoadCheck(&game::LevelHub::SceneProblem);
   physics_ = std::make_unique<engine::Physics2D>(*engine_);
   audio_ = std::make_unique<engine::AudioMixer>(*engine_);

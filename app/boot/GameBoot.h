@@ -8,6 +8,7 @@
 
 namespace engine {
 class AudioMixer;
+class Catalog;
 class ComponentRegistry;
 class Engine;
 class EventSystem;
@@ -77,6 +78,7 @@ class GameBoot {
   // objects before the engine destroys them, and sprites outlive everything that draws them.
   std::unique_ptr<engine::Assets> assets_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Catalog> catalog_;
   std::unique_ptr<engine::Physics2D> physics_;
   std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::RenderSystem> render_;

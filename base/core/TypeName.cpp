@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace base {
 
 std::string TypeName(const std::type_info& type) {
-  if (engine::Engine::HasCurrent()) {
-    const std::string& registered = engine::Engine::Current().registry().NameOf(type);
+  if (engine::Catalog::HasCurrent()) {
+    const std::string& registered = engine::Catalog::Current().registry().NameOf(type);
     if (!registered.empty()) return registered;
   }
   int status = 0;

@@ -10,8 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/PrefabLibrary.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/platform/Platform.h"
 
@@ -27,20 +25,15 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
   Random::InitState(seed);
   preferences_ = std::make_unique<PreferenceStore>(platform_.Preferences());
   preferences_->MakeCurrent();
-  registry_ = std::make_unique<ComponentRegistry>();
-  RegisterEngineComponents(*registry_);
-  prefabs_ = std::make_unique<PrefabLibrary>();
   scenes_ = std::make_unique<SceneManager>();
   startClock_ = lastClock_ = platform_.Now();
 }
 
 Engine::~Engine() {
   scenes_->UnloadAll();
-  prefabs_->Clear();
   routines_.StopEverything();
   invokes_.Clear();
   scenes_.reset();
-  prefabs_.reset();
   preferences_.reset();
   current = previous_;
 }

@@ -15,10 +15,8 @@
 namespace engine {
 
 class Component;
-class ComponentRegistry;
 class GameObject;
 class Platform;
-class PrefabLibrary;
 class PreferenceStore;
 class Scene;
 class SceneManager;
@@ -38,8 +36,9 @@ class EngineSystem {
   virtual void Render() {}
 };
 
-// The runtime: one per process at a time, reachable as Engine::Current(). The frame loop is
-// Tick(), called by the backend once per frame:
+// The runtime: one per process at a time, reachable as Engine::Current(). What designer data
+// needs (the component registry, the templates, the scene files) is engine/data's Catalog,
+// made right after the engine. The frame loop is Tick(), called by the backend once per frame:
 //   poll input; the main-thread queue; fixed steps while the fixed timeline lags scaled time
 //   (FixedUpdate of every component, then each system's FixedStep: physics and its trigger events);
 //   Update of every component; due routines; due delayed calls; LateUpdate of components and
@@ -60,8 +59,6 @@ class Engine {
   InputState& input() { return input_; }
   RoutineScheduler& routines() { return routines_; }
   InvokeScheduler& invokes() { return invokes_; }
-  ComponentRegistry& registry() { return *registry_; }
-  PrefabLibrary& prefabs() { return *prefabs_; }
   SceneManager& scenes() { return *scenes_; }
   PreferenceStore& preferences() { return *preferences_; }
   // Answers of platform services and other work for the main thread, run once a frame after
@@ -106,8 +103,6 @@ class Engine {
   InvokeScheduler invokes_;
   MainThreadQueue mainThread_;
   std::unique_ptr<PreferenceStore> preferences_;
-  std::unique_ptr<ComponentRegistry> registry_;
-  std::unique_ptr<PrefabLibrary> prefabs_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
   std::function<void(InputState&)> inputFeed_;

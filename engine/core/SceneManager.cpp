@@ -1,10 +1,9 @@
 #include "engine/core/SceneManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/data/DataError.h"
-#include "engine/data/DataPaths.h"
-#include "engine/data/ObjectLoader.h"
 
 namespace engine {
 
@@ -16,7 +15,7 @@ SceneManager::~SceneManager() { UnloadAll(); }
 
 void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
   builders_[name] = std::move(builder);
-  files_.erase(name);
+  paths_.erase(name);
 }
 
 bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
@@ -29,27 +28,32 @@ std::string SceneManager::UseSceneArgument(const std::string& nameOrPath) {
   size_t slash = nameOrPath.rfind('/');
   std::string name = nameOrPath.substr(slash == std::string::npos ? 0 : slash + 1);
   if (endsWithJson(name)) name.resize(name.size() - 5);
-  RegisterScene(name, [nameOrPath](Scene& s) { LoadSceneFile(nameOrPath, s); });
-  files_[name] = nameOrPath;
+  RegisterScene(name, [this, nameOrPath](Scene& s) { files().Load(nameOrPath, s); });
+  paths_[name] = nameOrPath;
   return name;
+}
+
+SceneFiles& SceneManager::files() const {
+  if (!files_) throw std::logic_error("no scene files to load scenes from");
+  return *files_;
 }
 
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
   auto scene = std::make_unique<Scene>(name, false);
   auto it = builders_.find(name);
-  auto file = files_.find(name);
-  std::string source = file != files_.end() ? file->second : name;
+  auto path = paths_.find(name);
+  std::string source = path != paths_.end() ? path->second : name;
   if (it != builders_.end()) {
     it->second(*scene);
   } else {
-    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-      throw DataError(DataPaths::Data("scenes/"), "", "bad scene name '" + name + "'");
-    source = DataPaths::Data("scenes/" + name + ".json");
-    LoadSceneFile(source, *scene);
+    source = files().PathOf(name);
+    files().Load(source, *scene);
   }
   for (const SceneCheck& check : checks_)
-    if (std::string problem = check(*scene); !problem.empty())
-      throw DataError(source, "/", problem);
+    if (std::string problem = check(*scene); !problem.empty()) {
+      if (files_) files_->Refuse(source, problem);
+      throw std::runtime_error(source + ": " + problem);
+    }
   return scene;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
@@ -65,7 +66,7 @@ GameObject* CloneInto(const GameObject* original, GameObject* parent, Scene& sce
 void ReadComponents(BuildContext& ctx, const json& list, const std::string& pointer,
                     GameObject* g) {
   if (!list.is_array()) Fail(ctx, pointer, "expected array");
-  ComponentRegistry& registry = Engine::Current().registry();
+  ComponentRegistry& registry = Catalog::Current().registry();
   for (size_t i = 0; i < list.size(); ++i) {
     const json& c = list[i];
     std::string p = pointer + "/" + std::to_string(i);
@@ -117,7 +118,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
   if (stringField("prefab", prefabName)) {
     GameObject* original = nullptr;
     try {
-      original = Engine::Current().prefabs().Get(prefabName);
+      original = Catalog::Current().prefabs().Get(prefabName);
     } catch (const DataError& e) {
       // The broken template names itself; say where it was asked for too.
       throw DataError(e.file(), e.jsonPath(),
@@ -198,7 +199,7 @@ GameObject* ResolvePath(const BuildContext& ctx, const std::string& path,
 }
 
 std::string ComponentTypeName(const RefSlot& slot) {
-  const std::string& name = Engine::Current().registry().NameOf(*slot.type);
+  const std::string& name = Catalog::Current().registry().NameOf(*slot.type);
   return name.empty() ? std::string("the referenced type") : name;
 }
 
@@ -216,7 +217,7 @@ void ResolveRefs(BuildContext& ctx) {
       std::string s = v.get<std::string>();
       described = "'" + s + "'";
       if (s.rfind("prefab:", 0) == 0) {
-        object = Engine::Current().prefabs().Get(s.substr(7));
+        object = Catalog::Current().prefabs().Get(s.substr(7));
       } else {
         object = ResolvePath(ctx, s, r.pointer);
         if (!object) Fail(ctx, r.pointer, "no object at path '" + s + "'");
@@ -284,7 +285,7 @@ ordered_json WriteObject(GameObject* g, const JsonWriter::RefEncoder& encoder, b
   o["scale"] = Vec(t.localScale());
   if (dump && t.parent()) o["worldPosition"] = Vec(t.position());
   ordered_json components = ordered_json::array();
-  ComponentRegistry& registry = Engine::Current().registry();
+  ComponentRegistry& registry = Catalog::Current().registry();
   for (const auto& c : g->components()) {
     const std::string& type = registry.NameOf(*c);
     if (type.empty() && !dump)
@@ -389,7 +390,7 @@ std::string ScenePath(const GameObject* g) {
 }
 
 ordered_json DumpEncoder(GameObject* object, Component*) {
-  PrefabLibrary& prefabs = Engine::Current().prefabs();
+  PrefabLibrary& prefabs = Catalog::Current().prefabs();
   if (prefabs.IsTemplate(object)) {
     GameObject* root = object->transform().root()->gameObject();
     std::string path = "prefab:" + prefabs.NameOf(root);

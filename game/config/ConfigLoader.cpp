@@ -1,6 +1,6 @@
 #include "game/config/ConfigLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/DataError.h"
 #include "engine/data/PrefabLibrary.h"
@@ -24,7 +24,7 @@ void ConfigLoader::ResolveTemplates(std::vector<engine::PendingRef>& refs,
       throw engine::DataError(source, r.pointer, "expected \"prefab:NAME\" or null");
     engine::GameObject* root = nullptr;
     try {
-      root = engine::Engine::Current().prefabs().Get(text.substr(7));
+      root = engine::Catalog::Current().prefabs().Get(text.substr(7));
     } catch (const engine::DataError& e) {
       // The broken template names itself; say which configuration field asked for it too.
       throw engine::DataError(e.file(), e.jsonPath(),
@@ -32,7 +32,7 @@ void ConfigLoader::ResolveTemplates(std::vector<engine::PendingRef>& refs,
                                   source + ": " + r.pointer + ")");
     }
     if (!r.slot.assign(r.slot.field, root, nullptr)) {
-      const std::string& type = engine::Engine::Current().registry().NameOf(*r.slot.type);
+      const std::string& type = engine::Catalog::Current().registry().NameOf(*r.slot.type);
       throw engine::DataError(source, r.pointer,
                               "template '" + text.substr(7) + "' has no component " +
                                   (type.empty() ? std::string("of the field's type") : type));

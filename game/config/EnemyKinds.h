@@ -10,8 +10,8 @@ namespace game {
 
 class ConfigLevel;
 
-// What the rules fix for one kind of enemy, whatever its balance record says. The one table of
-// kinds: a new kind adds its row here and nowhere else in the shared code.
+// What the rules fix for one kind of enemy, whatever its balance record says. The table is
+// built from the one list of kinds (EnemyKindList.h): a new kind is a line there.
 struct EnemyKind {
   EnemyType type;
   // Its balance record in mainParams; none for the side-stage obstacles, whose record is a
@@ -21,7 +21,7 @@ struct EnemyKind {
   bool prop = false;
   bool persistent = false;
   // The bullet the kind's code is written for; none keeps the record's.
-  std::optional<MainBulletType> bullet;
+  std::optional<MainBulletType> bullet = std::nullopt;
   // Whatever the template shows, the pool hands it back with every piece live.
   bool alwaysWhole = false;
 };

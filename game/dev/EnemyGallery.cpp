@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/FieldVisitor.h"
@@ -65,7 +65,7 @@ void EnemyGallery::Start() {
   if (!mainStage)
     throw engine::DataError(source, "/EnemyGallery/mainStage", "expected the main stage");
   // A missing or broken template stops here with its own file and JSON path.
-  engine::GameObject* root = engine::Engine::Current().prefabs().Get("enemies/" + name);
+  engine::GameObject* root = engine::Catalog::Current().prefabs().Get("enemies/" + name);
   auto* kindTemplate = root ? root->GetComponent<MainEnemy>() : nullptr;
   if (!kindTemplate)
     throw engine::DataError(TemplatePath(name), "/components", "expected a main enemy kind");

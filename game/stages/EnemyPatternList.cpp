@@ -1,6 +1,6 @@
 #include "game/stages/EnemyPatternList.h"
 
-#include "engine/core/Engine.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/FieldVisitor.h"
@@ -40,7 +40,7 @@ void ResolveTemplates(std::vector<engine::PendingRef>& refs, const std::string& 
     const std::string name = text.substr(7);
     engine::GameObject* root = nullptr;
     try {
-      root = engine::Engine::Current().prefabs().Get(name);
+      root = engine::Catalog::Current().prefabs().Get(name);
     } catch (const engine::DataError& e) {
       // The broken template names itself; say which pattern list asked for it too.
       throw engine::DataError(e.file(), e.jsonPath(),

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/Catalog.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace basetest {
@@ -17,7 +18,7 @@ class BaseFixture : public ::testing::Test {
   BaseFixture() {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    base::RegisterComponents(engine.registry());
+    base::RegisterComponents(catalog.registry());
   }
   engine::GameObject* Create(const std::string& name, bool active = true) {
     return engine.scenes().activeScene().CreateGameObject(name, nullptr, active);
@@ -36,6 +37,7 @@ class BaseFixture : public ::testing::Test {
 
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform};
+  engine::Catalog catalog{engine};
 };
 
 }  // namespace basetest

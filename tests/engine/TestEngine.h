@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
@@ -45,6 +46,7 @@ class EngineFixture : public ::testing::Test {
   std::vector<std::string> journal;
   engine::HeadlessPlatform platform;
   engine::Engine engine;
+  engine::Catalog catalog{engine};
 };
 
 // Writes every hook it receives into a shared journal as "name.Hook".

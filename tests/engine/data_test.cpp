@@ -66,8 +66,8 @@ class Marker : public Component {};
 class DataTest : public EngineFixture {
  protected:
   DataTest() {
-    engine.registry().Register<Holder>("Holder");
-    engine.registry().Register<Marker>("Marker");
+    catalog.registry().Register<Holder>("Holder");
+    catalog.registry().Register<Marker>("Marker");
   }
   void Load(const std::string& text) {
     engine::Scene& s = scene();
@@ -158,7 +158,7 @@ TEST_F(DataTest, SyntaxErrorsGiveLineAndColumn) {
 
 TEST_F(DataTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   GameObject* outside = Create("Outside");
-  GameObject* templ = engine.prefabs().Create("enemy");
+  GameObject* templ = catalog.prefabs().Create("enemy");
   GameObject* barrel = templ->scene()->CreateGameObject("Barrel", templ);
   auto* h = templ->AddComponent<Holder>();
   templ->AddComponent<Marker>();
@@ -197,8 +197,8 @@ TEST_F(DataTest, ObjectsAreWiredBeforeTheyWake) {
     bool sawTarget = false;
     void Awake() override { sawTarget = target != nullptr; }
   };
-  engine.registry().Register<Waker>("Waker");
-  GameObject* templ = engine.prefabs().Create("w");
+  catalog.registry().Register<Waker>("Waker");
+  GameObject* templ = catalog.prefabs().Create("w");
   GameObject* child = templ->scene()->CreateGameObject("Child", templ);
   templ->AddComponent<Waker>()->target = child;
   auto* copy = engine::Instantiate(templ->GetComponent<Waker>());
@@ -212,7 +212,7 @@ TEST_F(DataTest, PrefabFilesLoadOnDemandAndScenesCanPlaceThem) {
     {"prefab": "turret", "name": "Placed", "position": [5, 0]}]})");
   auto* spawner = scene().Find("Spawner")->GetComponent<Holder>();
   ASSERT_NE(spawner->prefab, nullptr);
-  EXPECT_TRUE(engine.prefabs().IsTemplate(spawner->prefab));
+  EXPECT_TRUE(catalog.prefabs().IsTemplate(spawner->prefab));
   GameObject* placed = scene().Find("Placed");
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->transform().localPosition(), glm::vec3(5, 0, 0));
@@ -223,6 +223,44 @@ TEST_F(DataTest, PrefabFilesLoadOnDemandAndScenesCanPlaceThem) {
                 .find("prefabs/missing.json: cannot open file"),
             std::string(VELMARIC_SOURCE_ROOT "/tests/fixtures/data/").size())
       << LoadError(R"({"objects": [{"prefab": "missing"}]})");
+}
+
+// Scene names reach files only through the catalog: with it, an unregistered name is its file
+// under data/scenes and a refused scene is a DataError naming where it came from; an engine
+// without one still loads the scenes registered by code and says plainly why it loads no other.
+TEST_F(DataTest, SceneNamesBecomeFilesThroughTheCatalog) {
+  engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT "/tests/fixtures");
+  engine::SceneManager& scenes = engine.scenes();
+  auto errorOf = [&](const std::string& name) -> std::string {
+    try {
+      scenes.LoadSceneImmediate(name);
+    } catch (const DataError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
+  EXPECT_NE(errorOf("missing").find("scenes/missing.json: cannot open file"), std::string::npos)
+      << errorOf("missing");
+  EXPECT_NE(errorOf("../up").find("bad scene name '../up'"), std::string::npos);
+
+  scenes.RegisterScene("built", [](engine::Scene& s) { s.CreateGameObject("Thing"); });
+  scenes.AddLoadCheck([](const engine::Scene& s) {
+    return s.roots().size() > 0 ? std::string() : std::string("an empty scene");
+  });
+  scenes.RegisterScene("empty", [](engine::Scene&) {});
+  EXPECT_EQ(errorOf("empty"), "empty: /: an empty scene");
+  scenes.LoadSceneImmediate("built");
+  EXPECT_NE(scene().Find("Thing"), nullptr);
+}
+
+TEST(SceneFilesTest, AnEngineWithoutACatalogLoadsOnlyRegisteredScenes) {
+  engine::HeadlessPlatform platform;
+  engine::Engine engine(platform);
+  engine.scenes().RegisterScene("built", [](engine::Scene& s) { s.CreateGameObject("Thing"); });
+  engine.scenes().LoadSceneImmediate("built");
+  EXPECT_NE(engine.scenes().activeScene().Find("Thing"), nullptr);
+  EXPECT_THROW(engine.scenes().LoadSceneImmediate("level"), std::logic_error);
+  EXPECT_FALSE(engine::Catalog::HasCurrent());
 }
 
 struct SaveRecord {

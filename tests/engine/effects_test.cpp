@@ -73,7 +73,7 @@ class EffectsTest : public enginetest::EngineFixture {
  protected:
   EffectsTest() {
     // Cloning needs the data names; the engine may already list them.
-    engine::ComponentRegistry& r = engine.registry();
+    engine::ComponentRegistry& r = catalog.registry();
     if (!r.Has("ParticleSystem")) r.Register<ParticleSystem>("ParticleSystem");
     if (!r.Has("Animator")) r.Register<Animator>("Animator");
     if (!r.Has("TrailRenderer")) r.Register<TrailRenderer>("TrailRenderer");

@@ -71,7 +71,7 @@ class UITest : public enginetest::EngineFixture {
  protected:
   UITest() : events(engine) {
     // Once the engine registers the UI types itself this is already done.
-    if (!engine.registry().Has("Canvas")) engine::RegisterUIComponents(engine.registry());
+    if (!catalog.registry().Has("Canvas")) engine::RegisterUIComponents(catalog.registry());
   }
 
   GameObject* MakeCanvas(int sortingOrder = 0) {

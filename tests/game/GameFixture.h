@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/ObjectLoader.h"
@@ -38,8 +39,8 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    base::RegisterComponents(engine.registry());
-    game::RegisterComponents(engine.registry());
+    base::RegisterComponents(catalog.registry());
+    game::RegisterComponents(catalog.registry());
     engine::DataPaths::SetRoot(SourceRoot());
     const std::vector<uint8_t> white = {255, 255, 255, 255};
     std::filesystem::path sprites = std::filesystem::path(SourceRoot()) / "assets" / "sprites";
@@ -105,6 +106,7 @@ class GameFixture : public ::testing::Test {
   engine::Assets assets;
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform, 7};
+  engine::Catalog catalog{engine};
 };
 
 }  // namespace gametest

@@ -126,7 +126,7 @@ class KindFixture : public GameFixture {
 
   engine::GameObject* BulletTemplate(const std::string& name, game::MainBulletType type,
                                      bool beam = false) {
-    engine::GameObject* t = engine.prefabs().Create("test/bullet_" + name);
+    engine::GameObject* t = catalog.prefabs().Create("test/bullet_" + name);
     auto* body = t->AddComponent<engine::Rigidbody2D>();
     t->AddComponent<engine::CircleCollider2D>()->radius = 0.1f;
     game::MainBullet* bullet =

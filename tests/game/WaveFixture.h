@@ -119,7 +119,7 @@ class WaveFixture : public GameFixture {
   }
 
   WaveEnemy* Template(const std::string& name, game::EnemyType type) {
-    auto* t = engine.prefabs().Create(name)->AddComponent<WaveEnemy>();
+    auto* t = catalog.prefabs().Create(name)->AddComponent<WaveEnemy>();
     t->type = type;
     return t;
   }
@@ -209,7 +209,7 @@ class EnemyFixture : public WaveFixture {
   // A template of class T in the prefab library with count pieces.
   template <class T>
   T* MakeTemplate(const std::string& name, game::EnemyType type, int count) {
-    auto* t = engine.prefabs().Create(name)->AddComponent<T>();
+    auto* t = catalog.prefabs().Create(name)->AddComponent<T>();
     t->type = type;
     return AddPieces(t, count);
   }

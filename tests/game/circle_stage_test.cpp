@@ -76,7 +76,7 @@ class CircleStageTest : public LevelFixture {
   static constexpr double kSettled = 2.2;
 
   CircleEnemy* Template(const std::string& name) {
-    return engine.prefabs().Get("circle/" + name)->GetComponent<CircleEnemy>();
+    return catalog.prefabs().Get("circle/" + name)->GetComponent<CircleEnemy>();
   }
 
   std::vector<game::EnemyBase*> Spawn(const std::string& name, int value = 0) {

@@ -156,7 +156,7 @@ TEST_F(ConfigTest, GetEnemyDataForcesEachKindsFlagsWhateverTheDesignerSet) {
     // Obstacles start from a default record; the main kinds keep the designer's values.
     EXPECT_EQ(d->health, row.speed > 100 ? 1 : 7);
   }
-  EXPECT_FALSE(config.GetEnemyData(static_cast<EnemyType>(24)).has_value());
+  EXPECT_FALSE(config.GetEnemyData(static_cast<EnemyType>(game::kEnemyTypeCount)).has_value());
   EXPECT_FALSE(config.GetEnemyData(static_cast<EnemyType>(-1)).has_value());
 
   // Each call hands out its own record: changing one touches neither the other nor the asset.

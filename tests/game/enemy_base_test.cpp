@@ -263,9 +263,9 @@ TEST_F(EnemyBaseTest, HitsAndDestructionsShowParticlesEverywhereButSoundOnlyOnTh
   audio->enemyDestroy.minTimeBetween = 0.0f;
   hub->configAudio.Set(audio, "test");
   auto particles = std::make_shared<game::ConfigParticles>();
-  particles->hit = engine.prefabs().Create("test/hit");
+  particles->hit = catalog.prefabs().Create("test/hit");
   particles->hit->AddComponent<game::ParticleElement>();
-  particles->destroy = engine.prefabs().Create("test/destroy");
+  particles->destroy = catalog.prefabs().Create("test/destroy");
   particles->destroy->AddComponent<game::ParticleElement>();
   hub->configParticles.Set(particles, "test");
   hub->particlesLogic = scene().CreateGameObject("Particles")->AddComponent<game::ParticlesLogic>();
@@ -312,8 +312,9 @@ TEST_F(EnemyTypeRangeTest, AnUnknownEnemyTypeStopsTheLoadInsteadOfMakingAnEnemyW
         R"({"objects": [{"name": "e", "components": [{"type": "MainEnemy", "enemyType": 99}]}]})");
     FAIL() << "loaded";
   } catch (const engine::DataError& e) {
-    EXPECT_STREQ(e.what(),
-                 "inline.json: /objects/0/components/0/enemyType: expected 0 to 23, got 99");
+    EXPECT_EQ(std::string(e.what()),
+              "inline.json: /objects/0/components/0/enemyType: expected 0 to " +
+                  std::to_string(game::kEnemyTypeCount - 1) + ", got 99");
   }
 }
 

@@ -240,14 +240,14 @@ TEST_F(EnemyPoolsTest, CoinsComeFromTheirPoolOrAsNewCopiesOfTheConfiguredTemplat
         "data/config/test.json: /dodgeCoinTemplate: expected a template with a DodgeCoin"))
         << e.what();
   }
-  enemies->mirrorCoinTemplate = engine.prefabs().Create("test/not_a_coin");
+  enemies->mirrorCoinTemplate = catalog.prefabs().Create("test/not_a_coin");
   EXPECT_THROW(pools->GetMirrorCoin(node), engine::DataError);
 
-  enemies->dodgeCoinTemplate = engine.prefabs().Create("test/dodge_coin");
+  enemies->dodgeCoinTemplate = catalog.prefabs().Create("test/dodge_coin");
   auto* dodge = enemies->dodgeCoinTemplate->AddComponent<game::DodgeCoin>();
-  enemies->mirrorCoinTemplate = engine.prefabs().Create("test/mirror_coin");
+  enemies->mirrorCoinTemplate = catalog.prefabs().Create("test/mirror_coin");
   auto* mirror = enemies->mirrorCoinTemplate->AddComponent<game::MirrorCoin>();
-  enemies->circleCoinTemplate = engine.prefabs().Create("test/circle_coin");
+  enemies->circleCoinTemplate = catalog.prefabs().Create("test/circle_coin");
   auto* circle = enemies->circleCoinTemplate->AddComponent<game::CircleCoin>();
   {
     SCOPED_TRACE("dodge");

@@ -103,7 +103,7 @@ bool Inside(const engine::GameObject* object, const engine::GameObject* root) {
 class EnemyTemplates : public gametest::GameFixture {
  protected:
   MainEnemy* Load(const std::string& name) {
-    engine::GameObject* root = engine.prefabs().Get("enemies/" + name);
+    engine::GameObject* root = catalog.prefabs().Get("enemies/" + name);
     return root ? root->GetComponent<MainEnemy>() : nullptr;
   }
 };
@@ -249,7 +249,7 @@ TEST_F(EnemyGalleryScene, EveryKindStandsAloneBeforeTheShip) {
     ASSERT_NE(gallery, nullptr);
     MainEnemy* enemy = gallery->enemy;
     ASSERT_NE(enemy, nullptr);
-    EXPECT_EQ(enemy->sourceTemplate, engine.prefabs().Get(std::string("enemies/") + c.name))
+    EXPECT_EQ(enemy->sourceTemplate, catalog.prefabs().Get(std::string("enemies/") + c.name))
         << "not fetched from the template's pool";
     EXPECT_EQ(enemy->mainStage, gallery->mainStage);
     Step(90);

@@ -322,7 +322,7 @@ class MainEnemyFireTest : public MainEnemyTest {
   }
 
   engine::GameObject* BulletTemplate(const std::string& name, MainBulletType type) {
-    engine::GameObject* t = engine.prefabs().Create(name);
+    engine::GameObject* t = catalog.prefabs().Create(name);
     t->AddComponent<game::MainBullet>()->type = type;
     return t;
   }

@@ -30,7 +30,7 @@ class ParticlesTest : public gametest::GameFixture {
   // A one-shot burst that lives `lifetime` seconds, or a template with no system at all.
   ParticleElement* MakeTemplate(const std::string& name, bool withSystem = true,
                                 float lifetime = 0.3f) {
-    engine::GameObject* t = engine.prefabs().Create("test/" + name);
+    engine::GameObject* t = catalog.prefabs().Create("test/" + name);
     auto* element = t->AddComponent<ParticleElement>();
     if (withSystem) {
       auto* ps = t->AddComponent<engine::ParticleSystem>();

@@ -19,7 +19,7 @@ class PatternListTest : public WaveFixture {
     nlohmann::json j = engine::ReadJsonFile(EnemyPatternList::PathOf(name));
     for (const auto& ref : j["enemies"]) {
       std::string prefab = ref.get<std::string>().substr(7);
-      if (!engine.prefabs().Has(prefab)) Template(prefab, game::EnemyType::MAIN_SCOUT);
+      if (!catalog.prefabs().Has(prefab)) Template(prefab, game::EnemyType::MAIN_SCOUT);
     }
   }
 
@@ -66,7 +66,7 @@ TEST_F(PatternListTest, EachStageReadsItsOwnCopySoOneShuffleLeavesTheOtherAlone)
   auto* b = scene().Find("B")->GetComponent<game::MainStage>();
   ASSERT_TRUE(a->enemyPatterns && b->enemyPatterns);
   EXPECT_NE(a->enemyPatterns.get(), b->enemyPatterns.get());
-  EXPECT_EQ(a->enemyPatterns->enemies[0]->gameObject(), engine.prefabs().Get("enemies/scout"));
+  EXPECT_EQ(a->enemyPatterns->enemies[0]->gameObject(), catalog.prefabs().Get("enemies/scout"));
   std::vector<int> before;
   for (const auto& p : b->enemyPatterns->patterns) before.push_back(p.difficulty);
   a->ResetStage();
@@ -98,7 +98,7 @@ TEST_F(PatternListTest, ALoadErrorNamesTheFileTheJsonPathAndTheProblem) {
     SCOPED_TRACE(c.json);
     EXPECT_NE(LoadError(c.json).find(c.expected), std::string::npos) << LoadError(c.json);
   }
-  engine.prefabs().Create("test/plain");  // a template without an enemy component
+  catalog.prefabs().Create("test/plain");  // a template without an enemy component
   EXPECT_EQ(LoadError(R"({"enemies": ["prefab:test/plain"]})"),
             "inline.json: /enemies/0: template 'test/plain' is not an enemy");
 }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/config/MainParams.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainStage.h"
 
@@ -47,5 +48,7 @@ void MainEnemy_Boss::Kill() {
   MainEnemy::Kill();
   if (stage) stage->ForceEndStage(true);
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Boss)
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/config/MainParams.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -44,5 +45,7 @@ bool MainEnemy_Cannon::TakeDamage(int /*damage*/, EnemyPiece* /*contact*/,
   kinds::Fire(BarrelPosition(), {std::cos(b), std::sin(b)}, gameObject(), bullet->type, false);
   return true;
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Cannon)
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 
 namespace game {
@@ -19,5 +20,7 @@ void MainEnemy_Catapult::Shoot() {
   kinds::Fire(from, {std::cos(a - kSpread), std::sin(a - kSpread)}, gameObject(),
               enemyData.bulletType, false);
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Catapult)
 
 }  // namespace game

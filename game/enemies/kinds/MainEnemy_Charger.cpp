@@ -4,6 +4,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "game/config/ConfigAudio.h"
 #include "game/config/ConfigParticles.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/ParticlesLogic.h"
 
@@ -40,5 +41,7 @@ engine::Routine MainEnemy_Charger::ShootBullets() {
   // The beam goes where the ship is now, not where it was when the charge began.
   MainEnemy::Shoot();
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Charger)
 
 }  // namespace game

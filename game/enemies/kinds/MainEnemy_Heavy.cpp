@@ -1,5 +1,7 @@
 #include "game/enemies/kinds/MainEnemy_Heavy.h"
 
+#include "game/enemies/kinds/KindClass.h"
+
 namespace game {
 
 void MainEnemy_Heavy::Shoot() { StartRoutine(ShootBullets()); }
@@ -10,5 +12,7 @@ engine::Routine MainEnemy_Heavy::ShootBullets() {
   // Aimed again: the ship has had time to move.
   MainEnemy::Shoot();
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Heavy)
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/enemies/kinds/MainEnemy_Portal.h"
 
 #include "engine/core/Objects.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -34,5 +35,7 @@ bool MainEnemy_Portal::TakeDamage(int /*damage*/, EnemyPiece* /*contact*/,
   kinds::Fire(exit->BarrelPosition(), bullet->direction, exit->gameObject(), bullet->type, false);
   return true;
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Portal)
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "game/config/MainParams.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -79,5 +80,7 @@ bool MainEnemy_Reflector::TakeDamage(int damage, EnemyPiece* contact, engine::Ga
       return false;
   }
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Reflector)
 
 }  // namespace game

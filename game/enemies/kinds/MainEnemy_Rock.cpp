@@ -1,5 +1,6 @@
 #include "game/enemies/kinds/MainEnemy_Rock.h"
 
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 
 namespace game {
@@ -9,5 +10,7 @@ void MainEnemy_Rock::Shoot() {}
 bool MainEnemy_Rock::TakeDamage(int damage, EnemyPiece* contact, engine::GameObject* source) {
   return kinds::FriendlyOnlyHit(*this, damage, contact, source);
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Rock)
 
 }  // namespace game

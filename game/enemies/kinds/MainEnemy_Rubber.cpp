@@ -1,6 +1,7 @@
 #include "game/enemies/kinds/MainEnemy_Rubber.h"
 
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -22,5 +23,7 @@ bool MainEnemy_Rubber::TakeDamage(int /*damage*/, EnemyPiece* contact, engine::G
   }
   return true;
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Rubber)
 
 }  // namespace game

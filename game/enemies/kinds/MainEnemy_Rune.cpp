@@ -2,6 +2,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "game/config/ConfigAudio.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/flow/LevelHub.h"
 #include "game/main/MainStage.h"
@@ -28,5 +29,7 @@ void MainEnemy_Rune::Kill() {
   // Shot down or flown away, the rune ends the stage and the run moves on.
   if (stage) stage->ForceEndStage(false);
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Rune)
 
 }  // namespace game

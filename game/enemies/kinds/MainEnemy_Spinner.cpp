@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 
 namespace game {
@@ -21,5 +22,7 @@ void MainEnemy_Spinner::Shoot() {
   kinds::Fire(from, {std::cos(a - kWide), std::sin(a - kNarrow)}, gameObject(),
               enemyData.bulletType, false);
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Spinner)
 
 }  // namespace game

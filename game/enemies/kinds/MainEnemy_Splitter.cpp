@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -22,5 +23,7 @@ bool MainEnemy_Splitter::TakeDamage(int /*damage*/, EnemyPiece* /*contact*/,
   kinds::Fire(from, -first, gameObject(), bullet->type, false);
   return true;
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Splitter)
 
 }  // namespace game

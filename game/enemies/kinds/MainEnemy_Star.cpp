@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/config/MainParams.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 #include "game/main/MainBullet.h"
 
@@ -42,5 +43,7 @@ bool MainEnemy_Star::TakeDamage(int damage, EnemyPiece* contact, engine::GameObj
   if (MainBullet::IsFriendly(bullet->type)) return MainEnemy::TakeDamage(damage, contact, source);
   return true;
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Star)
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/enemies/kinds/MainEnemy_Teleporter.h"
 
 #include "game/config/MainParams.h"
+#include "game/enemies/kinds/KindClass.h"
 #include "game/enemies/kinds/KindRules.h"
 
 namespace game {
@@ -23,5 +24,7 @@ void MainEnemy_Teleporter::Move() {
   }
   MainEnemy::Move();
 }
+
+ENEMY_KIND_CLASS(MainEnemy_Teleporter)
 
 }  // namespace game

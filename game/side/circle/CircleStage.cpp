@@ -6,8 +6,8 @@
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensions.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/data/Catalog.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/FieldVisitor.h"
@@ -40,7 +40,7 @@ constexpr float kRingsAfterTheEnd = 10.0f;  // keeps new rings away while the st
 // A template that is not what the stage spawns is broken data: name its file.
 [[noreturn]] void BadTemplate(const engine::GameObject* t, const std::string& path,
                               const std::string& problem) {
-  const std::string& name = engine::Engine::Current().prefabs().NameOf(t);
+  const std::string& name = engine::Catalog::Current().prefabs().NameOf(t);
   const std::string file = name.empty() ? std::string("circle stage template ") + t->name
                                         : engine::DataPaths::Data("prefabs/" + name + ".json");
   throw engine::DataError(file, path, problem);
