@@ -95,8 +95,11 @@ Assets::~Assets() {
 Assets* Assets::Current() { return CurrentSlot(); }
 
 CacheReport Assets::Load(const std::string& root, const std::string& cacheFolder) {
+  // Each resolution keeps its own file, so programs that load the atlas at different ones (the
+  // simulator and a small window) do not keep replacing each other's cache.
+  const std::string file = reduction_ == 0 ? "/atlas.cache" : "/atlas-half.cache";
   CacheReport report =
-      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + "/atlas.cache");
+      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + file);
   LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
   return report;
 }

@@ -62,7 +62,7 @@ class Assets {
   int atlasReduction() const { return reduction_; }
 
   // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
-  // cache folder the packed atlas is kept there as atlas.cache.
+  // cache folder the packed atlas is kept there as atlas.cache (atlas-half.cache when halved).
   CacheReport Load(const std::string& root, const std::string& cacheFolder = "");
   // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
   // DataError naming it. With a cache file (and nothing loaded yet) the atlas comes from it
