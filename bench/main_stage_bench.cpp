@@ -99,6 +99,7 @@ class MainStageFrame {
     bullets = scene.CreateGameObject("Bullets")->AddComponent<game::BulletsLogic>();
     hub->bulletsLogic = bullets;
     particles->Init();
+    particles->FinishPrefill();
     enemies->Init();
     bullets->Init();
 

@@ -63,6 +63,7 @@ GameBoot::GameBoot(engine::Platform& platform, const BootOptions& options) {
   } else {
     engine::AssetPaths::SetRoot(engine::AssetPaths::Locate(
         options.assetRoot, engine::AssetPaths::ExecutableDir(options.argv0), VELMARIC_ASSETS_DIR));
+    assets_->SetAtlasReduction(options.atlasReduction);
     cacheReport_ = assets_->Load(engine::AssetPaths::root(), options.cacheFolder);
   }
 

@@ -30,6 +30,9 @@ struct BootOptions {
   bool soundsInBackground = false;
   // Folder for what the start makes and can keep (the packed atlas); empty: nothing is kept.
   std::string cacheFolder;
+  // Halvings of the atlas pages (see Assets::SetAtlasReduction): 1 for a screen that shows
+  // the art at half its size or less, which then takes a quarter of the texture memory.
+  int atlasReduction = 0;
   // The program's argv[0], for finding an installed asset folder next to it.
   const char* argv0 = nullptr;
   // Seed of the gameplay random stream.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -43,6 +44,37 @@
 
 namespace {
 
+// CPU time of the calling thread: a frame preempted on a busy machine does not count the wait.
+double ThreadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// "N frames, mean, p50, p99, max at frame K" of per-frame times in microseconds; frames count
+// from 1, as Time::frameCount does once the first frame has run.
+std::string FrameStatistics(const std::vector<double>& micros) {
+  std::vector<double> sorted = micros;
+  std::sort(sorted.begin(), sorted.end());
+  // Nearest rank: the smallest frame time that this share of the frames does not exceed.
+  auto pct = [&](double p) {
+    if (sorted.empty()) return 0.0;
+    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+  };
+  double sum = 0;
+  for (double v : sorted) sum += v;
+  const auto worst = std::max_element(micros.begin(), micros.end());
+  const long worstFrame = worst == micros.end() ? 0 : 1 + (worst - micros.begin());
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "%ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld",
+                static_cast<long>(sorted.size()),
+                sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()), pct(0.5),
+                pct(0.99), sorted.empty() ? 0.0 : sorted.back(), worstFrame);
+  return text;
+}
+
 const std::string kUsage =
     std::string(
         "usage: velmaric-sim --scene NAME|FILE [--frames N | --seconds S] [--seed S] [--prefs "
@@ -66,7 +98,8 @@ const std::string kUsage =
         "  --screenshot FILE  draw the last frame with GL on an offscreen context, as PNG\n"
         "  --scale K          screenshot size, 1 to 4 times the 1080x1920 screen (default 1)\n"
         "  --dump             print the final state as one JSON object on stdout\n"
-        "  --bench            print frame time statistics (wall clock) on stdout\n"
+        "  --bench            print frame time statistics on stdout: wall clock, and the main\n"
+        "                     thread's CPU time (steadier on a busy machine)\n"
         "  --gallery KIND[:LOOK]  one enemy (data/prefabs/enemies/KIND.json) alone before the\n"
         "                     ship, in the gallery scene unless --scene names another; LOOK is\n"
         "                     healthy (default), damaged or broken. Several, comma-separated,\n"
@@ -373,8 +406,11 @@ int Run(Options o, const char* argv0) {
     player = std::make_unique<velmaric::ReplayPlayer>(engine, *replay, window);
   }
 
-  std::vector<double> frameMicros;
-  if (o.bench) frameMicros.reserve(static_cast<size_t>(o.frames) * requests.size());
+  std::vector<double> frameMicros, frameCpuMicros;
+  if (o.bench) {
+    frameMicros.reserve(static_cast<size_t>(o.frames) * requests.size());
+    frameCpuMicros.reserve(frameMicros.capacity());
+  }
   long frame = 0;
   bool replayDiffered = false;
   for (const std::string& request : requests) {
@@ -388,6 +424,7 @@ int Run(Options o, const char* argv0) {
     for (frame = 0; frame < o.frames && !platform.QuitRequested(); ++frame) {
       platform.Advance(engine::HeadlessPlatform::kFrameTime);
       auto start = std::chrono::steady_clock::now();
+      const double cpuStart = o.bench ? ThreadCpuMicros() : 0.0;
       engine.Tick();
       if (recorder) recorder->AfterFrame();
       if (player && !player->AfterFrame()) {
@@ -395,10 +432,12 @@ int Run(Options o, const char* argv0) {
         replayDiffered = true;
         break;
       }
-      if (o.bench)
+      if (o.bench) {
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
+        frameCpuMicros.push_back(ThreadCpuMicros() - cpuStart);
+      }
     }
     if (replayDiffered) break;
     if (severalPictures) {
@@ -445,24 +484,9 @@ int Run(Options o, const char* argv0) {
     }
   }
   if (o.bench) {
-    std::vector<double> sorted = frameMicros;
-    std::sort(sorted.begin(), sorted.end());
-    // Nearest rank: the smallest frame time that this share of the frames does not exceed.
-    auto pct = [&](double p) {
-      if (sorted.empty()) return 0.0;
-      const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-      return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-    };
-    double sum = 0;
-    for (double v : sorted) sum += v;
-    // Frames count from 1, as Time::frameCount does once the first frame has run.
-    const auto worst = std::max_element(frameMicros.begin(), frameMicros.end());
-    const long worstFrame = worst == frameMicros.end() ? 0 : 1 + (worst - frameMicros.begin());
-    std::printf(
-        "scene %s: %ld frames, mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us at frame %ld\n",
-        sceneName.c_str(), static_cast<long>(sorted.size()),
-        sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()), pct(0.5), pct(0.99),
-        sorted.empty() ? 0.0 : sorted.back(), worstFrame);
+    std::printf("scene %s: %s\n", sceneName.c_str(), FrameStatistics(frameMicros).c_str());
+    std::printf("scene %s, main thread CPU: %s\n", sceneName.c_str(),
+                FrameStatistics(frameCpuMicros).c_str());
   }
   if (o.dump) {
     nlohmann::ordered_json out;

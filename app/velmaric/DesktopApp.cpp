@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,19 @@ constexpr double kFrameTime = 1.0 / 30.0;
 // Taken while the program's statics are built, before main: the start the first frame is
 // measured from (the time exec and the dynamic loader take comes before it).
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+// The art is drawn pixel for pixel on a 1080x1920 playfield (100 sprite pixels per world unit,
+// 19.2 units tall).
+constexpr int kArtPlayfieldHeight = 1920;
+
+// Halvings of the atlas a window can take without drawing any sprite larger than its pages
+// hold it: one for a playfield (the largest 9:16 part of the window) of half the art's height
+// or less. A window made larger later draws the half-size pages magnified.
+int AtlasReductionFor(glm::ivec2 drawable, int screenshotScale) {
+  if (screenshotScale > 1 || drawable.x <= 0 || drawable.y <= 0) return 0;
+  const int playfield = std::min(drawable.y, drawable.x * 16 / 9);
+  return playfield * 2 <= kArtPlayfieldHeight ? 1 : 0;
+}
 
 void ReportFirstFrame(std::chrono::steady_clock::time_point shown) {
   const double ms = std::chrono::duration<double, std::milli>(shown - kProgramStart).count();
@@ -128,6 +142,7 @@ void DesktopApp::Start(const char* argv0) {
   boot.argv0 = argv0;
   boot.cacheFolder = GameBoot::UserCacheFolder();
   boot.soundsInBackground = true;
+  boot.atlasReduction = AtlasReductionFor(platform_->drawableSize(), options_.scale);
   boot.seed = options_.seed;
   boot_ = std::make_unique<GameBoot>(*platform_, boot);
   if (!boot_->cacheReport().line.empty()) engine::Log::Info(boot_->cacheReport().line);

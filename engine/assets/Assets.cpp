@@ -61,6 +61,31 @@ void PremultiplyAlpha(std::vector<uint8_t>& rgba) {
   }
 }
 
+void HalvePage(Texture& page) {
+  const int w = std::max(1, page.width / 2), h = std::max(1, page.height / 2);
+  const int sx = page.width > 1 ? 2 : 1, sy = page.height > 1 ? 2 : 1;
+  const unsigned n = static_cast<unsigned>(sx * sy);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  const size_t stride = static_cast<size_t>(page.width) * 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* a = page.pixels.data() + static_cast<size_t>(y * sy) * stride + x * sx * 4;
+      uint8_t* o = out.data() + (static_cast<size_t>(y) * w + x) * 4;
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < sy; ++dy)
+          for (int dx = 0; dx < sx; ++dx) sum += a[dy * stride + dx * 4 + c];
+        o[c] = static_cast<uint8_t>((sum + n / 2) / n);
+      }
+    }
+  }
+  page.width = w;
+  page.height = h;
+  page.pixels = std::move(out);
+}
+
+void Assets::SetAtlasReduction(int halvings) { reduction_ = std::clamp(halvings, 0, 1); }
+
 Assets::Assets() : previous_(CurrentSlot()) { CurrentSlot() = this; }
 
 Assets::~Assets() {
@@ -70,8 +95,11 @@ Assets::~Assets() {
 Assets* Assets::Current() { return CurrentSlot(); }
 
 CacheReport Assets::Load(const std::string& root, const std::string& cacheFolder) {
+  // Each resolution keeps its own file, so programs that load the atlas at different ones (the
+  // simulator and a small window) do not keep replacing each other's cache.
+  const std::string file = reduction_ == 0 ? "/atlas.cache" : "/atlas-half.cache";
   CacheReport report =
-      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + "/atlas.cache");
+      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + file);
   LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
   return report;
 }
@@ -96,6 +124,7 @@ CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::str
   ContentHash key;
   key.AddNumber(kPadding);
   key.AddNumber(kMaxAtlasSize);
+  key.AddNumber(reduction_);
   for (const fs::path& file : files) {
     sources.push_back(ReadBytes(file.string()));
     key.Add(file.lexically_relative(spritesFolder).generic_string());
@@ -286,7 +315,10 @@ void Assets::Pack() {
     sprite.opaque = FullyOpaque(image.rgba);
     sprites_.emplace(image.name, std::move(sprite));
   }
-  for (size_t p = firstPage; p < textures_.size(); ++p) textures_[p]->Touch();
+  for (size_t p = firstPage; p < textures_.size(); ++p) {
+    for (int i = 0; i < reduction_; ++i) HalvePage(*textures_[p]);
+    textures_[p]->Touch();
+  }
   pending_.clear();
 }
 

@@ -53,8 +53,16 @@ class Assets {
   // The innermost live set, or null.
   static Assets* Current();
 
+  // How many times the atlas pages are halved (box-filtered) as they are packed: 0 keeps the
+  // art's resolution, 1 halves it, for a screen that draws every sprite at half its pixel size
+  // or less (a 540x960 window shows the 1080x1920 art). Sprite sizes, pivots and UVs are the
+  // same either way; only the pages shrink, with the memory every copy of them takes. More than
+  // one halving would eat the border between sprites, so 1 is the most. Set before loading.
+  void SetAtlasReduction(int halvings);
+  int atlasReduction() const { return reduction_; }
+
   // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
-  // cache folder the packed atlas is kept there as atlas.cache.
+  // cache folder the packed atlas is kept there as atlas.cache (atlas-half.cache when halved).
   CacheReport Load(const std::string& root, const std::string& cacheFolder = "");
   // Every PNG under the folder, with its sprites.json, packed. A file that cannot be read is a
   // DataError naming it. With a cache file (and nothing loaded yet) the atlas comes from it
@@ -103,7 +111,12 @@ class Assets {
   std::vector<std::unique_ptr<Texture>> textures_;
   std::unique_ptr<FontSet> fonts_;
   Assets* previous_ = nullptr;
+  int reduction_ = 0;
 };
+
+// Halves an RGBA8 page in each direction with a side above 1, each pixel the rounded mean of
+// the two or four it replaces.
+void HalvePage(Texture& page);
 
 // Premultiplies straight RGBA8 pixels in place (each colour channel times alpha / 255, rounded).
 void PremultiplyAlpha(std::vector<uint8_t>& rgba);

@@ -1,5 +1,6 @@
 #include "game/flow/ParticlesLogic.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/data/FieldVisitor.h"
@@ -43,21 +44,45 @@ void ParticleElement::Update() {
 
 void ParticlesLogic::Init() {
   particles.clear();
+  queued_.clear();
+  nextTemplate_ = 0;
+  madeOfNext_ = 0;
   LevelHub* hub = LevelHub::Instance();
   if (!hub->configParticles) return;
-  for (engine::GameObject* t : hub->configParticles->Templates())
-    if (t) Prefill(t->GetComponent<ParticleElement>());
+  for (engine::GameObject* t : hub->configParticles->Templates()) {
+    ParticleElement* element = t ? t->GetComponent<ParticleElement>() : nullptr;
+    if (!element || element->poolSize <= 0) continue;
+    // Room for the whole pool now, so filling it later never grows the stack.
+    particles[t].reserve(static_cast<size_t>(element->poolSize));
+    queued_.push_back(element);
+  }
 }
 
-void ParticlesLogic::Prefill(ParticleElement* t) {
-  if (!t || t->poolSize <= 0) return;
-  std::vector<ParticleElement*>& stack = particles[t->gameObject()];
-  stack.reserve(stack.size() + static_cast<size_t>(t->poolSize));
-  for (int i = 0; i < t->poolSize; ++i) {
-    ParticleElement* p = engine::Instantiate(t, transform());
-    p->sourceTemplate = t->gameObject();
-    p->gameObject()->SetActive(false);
-    stack.push_back(p);
+void ParticlesLogic::FinishPrefill() {
+  while (prefilling()) PrefillSome(1 << 20);
+}
+
+void ParticlesLogic::Update() {
+  if (prefilling()) PrefillSome(kPrefillPerFrame);
+}
+
+void ParticlesLogic::PrefillSome(int budget) {
+  while (budget > 0 && prefilling()) {
+    ParticleElement* t = queued_[nextTemplate_];
+    const int count = std::min(budget, t->poolSize - madeOfNext_);
+    std::vector<ParticleElement*>& stack = particles[t->gameObject()];
+    for (int i = 0; i < count; ++i) {
+      ParticleElement* p = engine::Instantiate(t, transform());
+      p->sourceTemplate = t->gameObject();
+      p->gameObject()->SetActive(false);
+      stack.push_back(p);
+    }
+    budget -= count;
+    madeOfNext_ += count;
+    if (madeOfNext_ >= t->poolSize) {
+      ++nextTemplate_;
+      madeOfNext_ = 0;
+    }
   }
 }
 

@@ -38,16 +38,32 @@ class ParticlesLogic : public engine::Component {
  public:
   std::unordered_map<const engine::GameObject*, std::vector<ParticleElement*>> particles;
 
-  // Once at start-up, before the enemy and bullet pools: fills each template's pool of the
-  // particle configuration with its poolSize copies.
+  // Copies made per frame while the pools fill: one copy costs about a tenth of a millisecond,
+  // and the scene's start must not become one long frame.
+  static constexpr int kPrefillPerFrame = 4;
+
+  // Once at start-up, before the enemy and bullet pools: queues each template's pool of the
+  // particle configuration for its poolSize copies, made kPrefillPerFrame a frame from the next
+  // Update (an effect shown before its pool is full is copied then, as when a pool runs dry).
   void Init();
-  // Makes a template's poolSize copies (and room for them on its stack) now.
-  void Prefill(ParticleElement* t);
+  // Makes every copy still queued now.
+  void FinishPrefill();
+  // Whether copies are still queued.
+  bool prefilling() const { return nextTemplate_ < queued_.size(); }
+  void Update() override;
   // Plays one effect of the template t at pos; t may be a template object's element.
   ParticleElement* ShowParticles(ParticleElement* t, glm::vec2 pos, glm::vec4 c1, glm::vec4 c2);
   // The same, from a template object of the particle configuration (none shows nothing).
   ParticleElement* ShowParticles(engine::GameObject* t, glm::vec2 pos, glm::vec4 c1, glm::vec4 c2);
   void PoolParticles(ParticleElement* p);
+
+ private:
+  // Makes up to `budget` queued copies.
+  void PrefillSome(int budget);
+
+  std::vector<ParticleElement*> queued_;  // templates whose pools are still filling
+  size_t nextTemplate_ = 0;
+  int madeOfNext_ = 0;  // copies of queued_[nextTemplate_] made so far
 };
 
 }  // namespace game

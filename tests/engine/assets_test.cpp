@@ -170,6 +170,64 @@ TEST(AtlasTest, BordersRepeatTheEdgePixelsAndColoursArePremultiplied) {
     }
 }
 
+TEST(AtlasTest, AHalvedAtlasKeepsSpriteSizesAndUvsAndAveragesEachTwoByTwoBlock) {
+  // A 4x2 image of two flat halves: left opaque red, right half-transparent blue.
+  std::vector<uint8_t> straight;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::vector<uint8_t> px =
+          x < 2 ? std::vector<uint8_t>{255, 0, 0, 255} : std::vector<uint8_t>{0, 0, 255, 128};
+      straight.insert(straight.end(), px.begin(), px.end());
+    }
+  Assets full, half;
+  half.SetAtlasReduction(1);
+  for (Assets* a : {&full, &half}) {
+    a->AddImage("flag", 4, 2, straight);
+    a->AddImage("dot", 1, 1, {255, 255, 255, 255});
+    a->Pack();
+  }
+  for (const char* name : {"flag", "dot"}) {
+    const engine::Sprite& f = *full.FindSprite(name);
+    const engine::Sprite& h = *half.FindSprite(name);
+    EXPECT_EQ(h.uv, f.uv) << name;
+    EXPECT_EQ(h.pixelSize, f.pixelSize) << name;
+    EXPECT_EQ(h.worldSize(), f.worldSize()) << name;
+    EXPECT_EQ(h.texture->width * 2, f.texture->width) << name;
+    EXPECT_EQ(h.texture->height * 2, f.texture->height) << name;
+    EXPECT_EQ(h.texture->pixels.size(), f.texture->pixels.size() / 4) << name;
+  }
+  // Each half-size texel is the rounded mean of the four it replaces, premultiplied.
+  const Texture& t = *full.FindSprite("flag")->texture;
+  Texture halved = t;
+  engine::HalvePage(halved);
+  for (int y = 0; y < halved.height; ++y)
+    for (int x = 0; x < halved.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) sum += PixelAt(t, 2 * x + dx, 2 * y + dy)[c];
+        ASSERT_EQ(PixelAt(halved, x, y)[c], (sum + 2) / 4) << x << "," << y << " channel " << c;
+      }
+  // Where the flag lies, the halved page shows its two colours side by side.
+  const glm::ivec4 r = PixelRect(*full.FindSprite("flag"));
+  const Texture& h = *half.FindSprite("flag")->texture;
+  if (r.x % 2 == 0 && r.y % 2 == 0) {
+    const uint8_t* left = PixelAt(h, r.x / 2, r.y / 2);
+    const uint8_t* right = PixelAt(h, r.x / 2 + 1, r.y / 2);
+    EXPECT_EQ(std::vector<uint8_t>(left, left + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(right, right + 4), (std::vector<uint8_t>{0, 0, 128, 128}));
+  }
+  // A one-pixel-wide page halves only its other side.
+  Texture column;
+  column.width = 1;
+  column.height = 2;
+  column.pixels = {10, 20, 30, 40, 30, 40, 50, 61};
+  engine::HalvePage(column);
+  EXPECT_EQ(column.width, 1);
+  EXPECT_EQ(column.height, 1);
+  EXPECT_EQ(column.pixels, (std::vector<uint8_t>{20, 30, 40, 51}));
+}
+
 TEST(AtlasTest, SpritesResolveThroughTheInnermostAssetSet) {
   Assets outer;
   outer.AddImage("ship", 1, 1, {255, 255, 255, 255});

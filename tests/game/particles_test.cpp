@@ -102,16 +102,24 @@ TEST_F(ParticlesTest, EachTemplateHasItsOwnStack) {
   EXPECT_EQ(Stack(sparks).size(), 1u);
 }
 
-TEST_F(ParticlesTest, InitFillsEachConfiguredPoolSoPlayCreatesNothingUntilItRunsDry) {
+TEST_F(ParticlesTest, InitFillsEachConfiguredPoolOverTheFirstFramesSoPlayCreatesNothingUntilDry) {
+  constexpr int kPerFrame = game::ParticlesLogic::kPrefillPerFrame;
+  const int pool = kPerFrame + 2;  // two frames' worth
   ParticleElement* hit = MakeTemplate("hit");
-  hit->poolSize = 3;
+  hit->poolSize = pool;
   ParticleElement* none = MakeTemplate("none");
   auto config = std::make_shared<game::ConfigParticles>();
   config->hit = hit->gameObject();
   config->destroy = none->gameObject();  // poolSize 0: nothing waits for it
   hub->configParticles.Set(config, "test");
   particles->Init();
-  ASSERT_EQ(Stack(hit).size(), 3u);
+  EXPECT_TRUE(Stack(hit).empty()) << "nothing made inside the start's frame";
+  Step();
+  EXPECT_EQ(static_cast<int>(Stack(hit).size()), kPerFrame);
+  EXPECT_TRUE(particles->prefilling());
+  Step();
+  ASSERT_EQ(static_cast<int>(Stack(hit).size()), pool);
+  EXPECT_FALSE(particles->prefilling());
   EXPECT_EQ(particles->particles.count(none->gameObject()), 0u);
   for (ParticleElement* p : Stack(hit)) {
     EXPECT_FALSE(p->gameObject()->activeSelf());
@@ -119,13 +127,30 @@ TEST_F(ParticlesTest, InitFillsEachConfiguredPoolSoPlayCreatesNothingUntilItRuns
     EXPECT_EQ(p->transform()->parent(), particles->transform());
   }
   const size_t children = particles->transform()->childCount();
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < pool; ++i)
     EXPECT_TRUE(particles->ShowParticles(hit, {1.0f, 1.0f}, glm::vec4(1.0f), glm::vec4(1.0f))
                     ->ps->IsAlive());
-  EXPECT_EQ(particles->transform()->childCount(), children) << "three shown from the pool";
+  EXPECT_EQ(particles->transform()->childCount(), children) << "the whole pool shown from it";
   particles->ShowParticles(hit, {1.0f, 1.0f}, glm::vec4(1.0f), glm::vec4(1.0f));
-  EXPECT_EQ(particles->transform()->childCount(), children + 1) << "a fourth at once is new";
+  EXPECT_EQ(particles->transform()->childCount(), children + 1) << "one more at once is new";
   Step(20);
+  EXPECT_EQ(static_cast<int>(Stack(hit).size()), pool + 1);
+}
+
+TEST_F(ParticlesTest, AnEffectShownWhileItsPoolFillsIsCopiedAndTheRestStillArrive) {
+  ParticleElement* hit = MakeTemplate("hit");
+  hit->poolSize = 3;
+  auto config = std::make_shared<game::ConfigParticles>();
+  config->hit = hit->gameObject();
+  hub->configParticles.Set(config, "test");
+  particles->Init();
+  ParticleElement* early =
+      particles->ShowParticles(hit, {1.0f, 1.0f}, glm::vec4(1.0f), glm::vec4(1.0f));
+  ASSERT_NE(early, nullptr);
+  EXPECT_TRUE(early->ps->IsAlive());
+  particles->FinishPrefill();
+  EXPECT_EQ(Stack(hit).size(), 3u);
+  Step(20);  // the early one died out and joined them
   EXPECT_EQ(Stack(hit).size(), 4u);
 }
 
