@@ -76,10 +76,13 @@ int CirclePlay::ChooseHold(const CircleStage& stage) {
 
   // A held frame turns the field by this much; a hold of n frames ends that many degrees on.
   const float frameTurn = params.rotateSpeed * speedFactor * kFrame;
-  auto turnAt = [frameTurn](int frames, float t) {
+  // What is held now turns the field for one more frame before a change reaches the game; the
+  // hold weighed starts after it.
+  const float pending = static_cast<float>(holding_) * frameTurn;
+  auto turnAt = [frameTurn, pending](int frames, float t) {
     const float done =
-        std::min(std::fabs(static_cast<float>(frames)), std::floor(t / kFrame + 1.0f));
-    return (frames < 0 ? -done : done) * frameTurn;
+        std::clamp(std::floor(t / kFrame), 0.0f, std::fabs(static_cast<float>(frames)));
+    return pending + (frames < 0 ? -done : done) * frameTurn;
   };
   // Whether a flier touches the ship at any frame while it crosses the ship's circle, the field
   // turning meanwhile; what comes first weighs most.

@@ -57,8 +57,14 @@ void MirrorPlay::Play(StageBase& base, BotHands& hands, float /*dt*/) {
   const float speed = LevelHub::Instance()->configLevel->mirrorParams.expandSpeed *
                       LevelHub::Instance()->SpeedFactor();
   const float frameStep = engine::Time::deltaTime() * speed;
-  const float target = ChooseDistance(stage);
-  const float gap = target - stage.distance;
+  // What the buttons hold now still moves the pair for a frame before a change reaches the
+  // game, so the bot plans from where that frame leaves it.
+  const float pending = static_cast<float>(hands.held(BotHands::kRight)) -
+                        static_cast<float>(hands.held(BotHands::kLeft));
+  const float from = std::clamp(stage.distance + pending * frameStep, stage.minDistance,
+                                std::max(stage.minDistance, stage.maxDistance));
+  const float target = ChooseDistance(stage, from);
+  const float gap = target - from;
   const bool left = gap < -0.5f * frameStep;
   const bool right = gap > 0.5f * frameStep;
   const StageData& data = *stage.stageData;
@@ -66,7 +72,7 @@ void MirrorPlay::Play(StageBase& base, BotHands& hands, float /*dt*/) {
   hands.Hold(BotHands::kRight, right, data.rightPressed);
 }
 
-float MirrorPlay::ChooseDistance(const MirrorStage& stage) const {
+float MirrorPlay::ChooseDistance(const MirrorStage& stage, float from) const {
   LevelHub* hub = LevelHub::Instance();
   const float centre = hub->configUI->screenWidth * 0.5f;
   const float shipY = stage.ship->transform()->position().y;
@@ -107,7 +113,6 @@ float MirrorPlay::ChooseDistance(const MirrorStage& stage) const {
   const float moveSpeed = hub->configLevel->mirrorParams.expandSpeed * speedFactor;
   // Seconds from a row's first touch of the ships to its arrival at their height.
   const float touching = (shipHalf + 0.3f) / std::max(next.speed, 0.01f);
-  const float from = stage.distance;
   // The distances that pass the row after the next one: the pair waits at the edge nearest
   // them, so that it has the least way to go once the next row is past.
   std::vector<float> afterPasses;

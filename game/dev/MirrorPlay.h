@@ -15,7 +15,8 @@ class MirrorPlay : public SideStagePlay {
   void Play(StageBase& stage, BotHands& hands, float dt) override;
 
  private:
-  float ChooseDistance(const MirrorStage& stage) const;
+  // The distance to go to, for a pair at `from`.
+  float ChooseDistance(const MirrorStage& stage, float from) const;
 };
 
 }  // namespace game
