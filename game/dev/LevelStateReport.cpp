@@ -30,22 +30,6 @@ namespace game {
 
 namespace {
 
-const char* StyleName(StyleType s) {
-  switch (s) {
-    case StyleType::STANDARD:
-      return "STANDARD";
-    case StyleType::LASER:
-      return "LASER";
-    case StyleType::ONEDIMENSION:
-      return "ONEDIMENSION";
-    case StyleType::PATIENT:
-      return "PATIENT";
-    case StyleType::INFINITE:
-      return "INFINITE";
-  }
-  return "?";
-}
-
 template <class T>
 nlohmann::ordered_json FieldsJson(T& record) {
   engine::JsonWriter w;
@@ -87,7 +71,7 @@ nlohmann::ordered_json LevelStateReport::MatchDataJson(const MatchData& m) {
   j["match_enemiesKilled"] = m.match_enemiesKilled;
   j["match_gameTime"] = m.match_gameTime;
   j["match_speedFactor"] = m.match_speedFactor;
-  j["match_style"] = StyleName(m.match_style);
+  j["match_style"] = StyleTypeName(m.match_style);
   j["isTutorial"] = m.isTutorial;
   if (m.tutorialData)
     j["tutorialData"] = FieldsJson(*m.tutorialData);

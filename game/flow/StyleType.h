@@ -12,4 +12,21 @@ enum class StyleType : int {
   INFINITE = 4,
 };
 
+// The style's name as logs, reports and run logs write it; "?" for a number no style has.
+constexpr const char* StyleTypeName(StyleType style) {
+  switch (style) {
+    case StyleType::STANDARD:
+      return "STANDARD";
+    case StyleType::LASER:
+      return "LASER";
+    case StyleType::ONEDIMENSION:
+      return "ONEDIMENSION";
+    case StyleType::PATIENT:
+      return "PATIENT";
+    case StyleType::INFINITE:
+      return "INFINITE";
+  }
+  return "?";
+}
+
 }  // namespace game

@@ -26,7 +26,7 @@ void Write(const char* event, StyleType style, int level, int sublevel, int coin
   const MatchData* match = hub ? hub->MatchData() : nullptr;
   nlohmann::ordered_json line = {
       {"event", event},
-      {"style", AnalyticsManager::StyleName(style)},
+      {"style", StyleTypeName(style)},
       {"level", level},
       {"sublevel", sublevel},
       {"coins", coins},
@@ -39,22 +39,6 @@ void Write(const char* event, StyleType style, int level, int sublevel, int coin
 }
 
 }  // namespace
-
-const char* AnalyticsManager::StyleName(StyleType style) {
-  switch (style) {
-    case StyleType::STANDARD:
-      return "STANDARD";
-    case StyleType::LASER:
-      return "LASER";
-    case StyleType::ONEDIMENSION:
-      return "ONEDIMENSION";
-    case StyleType::PATIENT:
-      return "PATIENT";
-    case StyleType::INFINITE:
-      return "INFINITE";
-  }
-  return "STANDARD";
-}
 
 int AnalyticsManager::Coins(float coinsCollected) { return Rounding::HalfEvenInt(coinsCollected); }
 

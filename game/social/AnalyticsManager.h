@@ -28,8 +28,6 @@ class AnalyticsManager {
   // Null: no log.
   static void SetRunLog(RunLog log);
   static bool HasRunLog();
-
-  static const char* StyleName(StyleType style);
 };
 
 }  // namespace game
