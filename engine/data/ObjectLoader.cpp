@@ -123,9 +123,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
       original = Engine::Current().prefabs().Get(prefabName);
     } catch (const DataError& e) {
       // The broken template names itself; say where it was asked for too.
-      throw DataError(e.file(), e.jsonPath(),
-                      std::string(e.what()).substr(e.file().size() + 2) + " (used at " +
-                          ctx.source + ": " + pointer + "/prefab)");
+      throw e.UsedAt(ctx.source + ": " + pointer + "/prefab");
     }
     g = CloneInto(original, parent, *ctx.scene, false);
     if (activeIt == j.end()) active = original->activeSelf();

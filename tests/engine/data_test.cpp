@@ -223,6 +223,11 @@ TEST_F(DataTest, PrefabFilesLoadOnDemandAndScenesCanPlaceThem) {
                 .find("prefabs/missing.json: cannot open file"),
             std::string(VELMARIC_SOURCE_ROOT "/tests/fixtures/data/").size())
       << LoadError(R"({"objects": [{"prefab": "missing"}]})");
+  // A broken template names its own file and path once, then where it was asked for.
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a"}, {"prefab": "broken_scale"}]})"),
+            VELMARIC_SOURCE_ROOT
+            "/tests/fixtures/data/prefabs/broken_scale.json: /scale: expected [x, y, z], [x, y] "
+            "or a number (used at inline.json: /objects/1/prefab)");
 }
 
 struct SaveRecord {
