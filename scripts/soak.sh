@@ -81,7 +81,13 @@ play() {  # seed -> 0 when the game held
   if [[ $full -gt $((half + half / 20)) ]]; then
     echo "seed $seed ($save): scene objects grew from $half to $full"; return 1
   fi
-  echo "seed $seed ($save): held, $full scene objects"
+  # A bot that never got past the first sublevel soaked nothing but the menu and the lessons;
+  # the game held, but the run is no evidence of play and is counted apart.
+  if [[ $fullDepth -eq 0 ]]; then
+    echo "seed $seed ($save): held, $full scene objects, but the bot never left level 0 sublevel 0 (idle)"
+  else
+    echo "seed $seed ($save): held, $full scene objects"
+  fi
   rm -rf "$dir"
 }
 
@@ -109,4 +115,5 @@ while :; do
   done
 done
 if [[ $failed -ne 0 ]]; then echo "soak: FAILED (see above)" >&2; exit 1; fi
-echo "soak: $games games of $game game seconds held in $((SECONDS - start))s"
+idle=$(cat "$work"/result-* 2>/dev/null | grep -c '(idle)$')
+echo "soak: $games games of $game game seconds held in $((SECONDS - start))s ($idle of them idle: the bot stayed in the first sublevel)"

@@ -16,7 +16,14 @@ std::string Compose(const std::string& file, const std::string& path, const std:
 
 DataError::DataError(const std::string& file, const std::string& jsonPath,
                      const std::string& problem)
-    : std::runtime_error(Compose(file, jsonPath, problem)), file_(file), path_(jsonPath) {}
+    : std::runtime_error(Compose(file, jsonPath, problem)),
+      file_(file),
+      path_(jsonPath),
+      problem_(problem) {}
+
+DataError DataError::UsedAt(const std::string& where) const {
+  return DataError(file_, path_, problem_ + " (used at " + where + ")");
+}
 
 std::string EscapePointerKey(const std::string& key) {
   std::string out;

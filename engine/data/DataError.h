@@ -13,10 +13,15 @@ class DataError : public std::runtime_error {
   DataError(const std::string& file, const std::string& jsonPath, const std::string& problem);
   const std::string& file() const { return file_; }
   const std::string& jsonPath() const { return path_; }
+  const std::string& problem() const { return problem_; }
+  // The same error with where the file was asked for added: a broken template names itself
+  // and the field that used it ("... (used at data/scenes/Level.json: /objects/3/prefab)").
+  DataError UsedAt(const std::string& where) const;
 
  private:
   std::string file_;
   std::string path_;
+  std::string problem_;
 };
 
 // JSON Pointer escaping of one key ("~" and "/").

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& source)
 // The same parse, but what stands before the first fault is kept: objects and arrays left open
 // are closed where the text breaks off. Returns the tree read so far (null when nothing was)
 // and puts the fault, if any, into `problem`; never throws. Used to save what a damaged save
-// still holds.
-nlohmann::json ParseJsonPrefix(const std::string& text, std::string& problem);
+// still holds. A number beyond the range of a double does not end the read: the member it was
+// is left out, and `leftOut` gets a line naming it.
+nlohmann::json ParseJsonPrefix(const std::string& text, std::string& problem,
+                               std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace engine

@@ -61,13 +61,13 @@ void JsonReader::Reject(const std::string& pointer, const std::string& problem) 
   salvaged_->push_back((pointer.empty() ? std::string("/") : pointer) + ": " + problem);
 }
 
-namespace {
-// A float field takes any number a float can hold; past that the value would silently become
-// infinity and spread through every sum it enters.
 bool FitsFloat(const json& n) {
+  if (!n.is_number()) return false;
   double d = n.get<double>();
   return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
 }
+
+namespace {
 
 // What an integer field holds when written by another serializer as a float ("12.0").
 bool IntegralFloat(const json& n) {

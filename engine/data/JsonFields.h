@@ -131,6 +131,10 @@ std::string ToJson(T& record) {
 template <HasFields T>
 void FromJson(const std::string& text, T& record, const std::string& source);
 
+// A number a float field can take; past that the value would silently become infinity and
+// spread through every sum it enters.
+bool FitsFloat(const nlohmann::json& n);
+
 nlohmann::json ParseJsonText(const std::string& text, const std::string& source);
 
 template <HasFields T>

@@ -46,6 +46,7 @@ void ReadVec3(const BuildContext& ctx, const json& obj, const char* key, const s
   if (it == obj.end()) return;
   std::string p = pointer + "/" + key;
   if (it->is_number()) {
+    if (!FitsFloat(*it)) Fail(ctx, p, "expected a number within the range of a float");
     float f = it->get<float>();
     out = scalarIsUniform ? glm::vec3(f) : glm::vec3(0.0f, 0.0f, f);
     return;
@@ -56,6 +57,8 @@ void ReadVec3(const BuildContext& ctx, const json& obj, const char* key, const s
     Fail(ctx, p,
          scalarIsUniform ? "expected [x, y, z], [x, y] or a number"
                          : "expected [x, y, z], [x, y] or a Z angle");
+  if (!std::all_of(it->begin(), it->end(), [](const json& e) { return FitsFloat(e); }))
+    Fail(ctx, p, "expected numbers within the range of a float");
   glm::vec3 v((*it)[0].get<float>(), (*it)[1].get<float>(), scalarIsUniform ? 1.0f : 0.0f);
   if (it->size() == 3) v.z = (*it)[2].get<float>();
   out = v;
@@ -121,9 +124,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, const std::string& poi
       original = Catalog::Current().prefabs().Get(prefabName);
     } catch (const DataError& e) {
       // The broken template names itself; say where it was asked for too.
-      throw DataError(e.file(), e.jsonPath(),
-                      std::string(e.what()).substr(e.file().size() + 2) + " (used at " +
-                          ctx.source + ": " + pointer + "/prefab)");
+      throw e.UsedAt(ctx.source + ": " + pointer + "/prefab");
     }
     g = CloneInto(original, parent, *ctx.scene, false);
     if (activeIt == j.end()) active = original->activeSelf();

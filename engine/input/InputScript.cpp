@@ -4,6 +4,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
+#include "engine/data/JsonFields.h"
 #include "engine/input/KeyNames.h"
 
 namespace engine {
@@ -95,6 +96,8 @@ InputScript InputScript::Parse(const json& j, const std::string& source) {
     if (const json* pos = r.Find("position")) {
       if (!pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() || !(*pos)[1].is_number())
         r.Fail("position", "expected [x, y]");
+      if (!FitsFloat((*pos)[0]) || !FitsFloat((*pos)[1]))
+        r.Fail("position", "expected numbers within the range of a float");
       ev.hasPosition = true;
       ev.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
     } else if (ev.kind == Event::Kind::Touch) {

@@ -27,9 +27,7 @@ void ConfigLoader::ResolveTemplates(std::vector<engine::PendingRef>& refs,
       root = engine::Catalog::Current().prefabs().Get(text.substr(7));
     } catch (const engine::DataError& e) {
       // The broken template names itself; say which configuration field asked for it too.
-      throw engine::DataError(e.file(), e.jsonPath(),
-                              std::string(e.what()).substr(e.file().size() + 2) + " (used at " +
-                                  source + ": " + r.pointer + ")");
+      throw e.UsedAt(source + ": " + r.pointer);
     }
     if (!r.slot.assign(r.slot.field, root, nullptr)) {
       const std::string& type = engine::Catalog::Current().registry().NameOf(*r.slot.type);

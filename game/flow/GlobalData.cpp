@@ -52,9 +52,10 @@ std::optional<GlobalData> GlobalData::Parse(const std::string& text, size_t ship
                                             std::vector<std::string>* problems) {
   std::vector<std::string> local;
   std::vector<std::string>& faults = problems ? *problems : local;
-  // A cut-off text still holds the fields before the cut.
+  // A cut-off text still holds the fields before the cut; a number too large to read loses only
+  // its own field.
   std::string cut;
-  nlohmann::json stored = engine::ParseJsonPrefix(text, cut);
+  nlohmann::json stored = engine::ParseJsonPrefix(text, cut, &faults);
   if (!cut.empty()) faults.push_back(cut);
   if (!stored.is_object()) {
     if (cut.empty()) faults.push_back("/: expected object");

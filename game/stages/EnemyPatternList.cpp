@@ -43,9 +43,7 @@ void ResolveTemplates(std::vector<engine::PendingRef>& refs, const std::string& 
       root = engine::Catalog::Current().prefabs().Get(name);
     } catch (const engine::DataError& e) {
       // The broken template names itself; say which pattern list asked for it too.
-      throw engine::DataError(e.file(), e.jsonPath(),
-                              std::string(e.what()).substr(e.file().size() + 2) + " (used at " +
-                                  source + ": " + r.pointer + ")");
+      throw e.UsedAt(source + ": " + r.pointer);
     }
     if (!r.slot.assign(r.slot.field, root, nullptr))
       throw engine::DataError(source, r.pointer, "template '" + name + "' is not an enemy");

@@ -223,6 +223,11 @@ TEST_F(DataTest, PrefabFilesLoadOnDemandAndScenesCanPlaceThem) {
                 .find("prefabs/missing.json: cannot open file"),
             std::string(VELMARIC_SOURCE_ROOT "/tests/fixtures/data/").size())
       << LoadError(R"({"objects": [{"prefab": "missing"}]})");
+  // A broken template names its own file and path once, then where it was asked for.
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a"}, {"prefab": "broken_scale"}]})"),
+            VELMARIC_SOURCE_ROOT
+            "/tests/fixtures/data/prefabs/broken_scale.json: /scale: expected [x, y, z], [x, y] "
+            "or a number (used at inline.json: /objects/1/prefab)");
 }
 
 // Scene names reach files only through the catalog: with it, an unregistered name is its file
@@ -336,13 +341,26 @@ TEST_F(DataTest, NumbersOutsideWhatTheCodeCanLiveWithStopTheLoadNamingTheField) 
 }
 
 TEST_F(DataTest, NumbersBeyondADoubleAndDeepNestingAreOneLineErrors) {
+  // Each names the value's JSON path, as every other data error does.
   EXPECT_EQ(LoadError(R"({"objects": [{"name": "a", "position": [1e400, 0]}]})"),
-            "inline.json: invalid JSON: number overflow parsing '1e400'");
+            "inline.json: /objects/0/position/0: number 1e400 is beyond the range of a double at "
+            "line 1, column 41");
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a", "children": [{}, {"scale": -2e999}]}]})"),
+            "inline.json: /objects/0/children/1/scale: number -2e999 is beyond the range of a "
+            "double at line 1, column 55");
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a", "position": [1e39, 0]}]})"),
+            "inline.json: /objects/0/position: expected numbers within the range of a float");
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "a", "scale": 1e39}]})"),
+            "inline.json: /objects/0/scale: expected a number within the range of a float");
   std::string deep = R"({"objects": [)";
   for (int i = 0; i < 20000; ++i) deep += R"({"name": "a", "children": [)";
   for (int i = 0; i < 20000; ++i) deep += "]}";
   deep += "]}";
-  EXPECT_EQ(LoadError(deep).rfind("inline.json: nested deeper than 256 levels at line 1", 0), 0u)
+  // The path is cut short; the line and column say where.
+  EXPECT_EQ(LoadError(deep).rfind("inline.json: /objects/0/children/0/children/0/", 0), 0u)
+      << LoadError(deep);
+  EXPECT_NE(LoadError(deep).find("/...: nested deeper than 256 levels at line 1, column "),
+            std::string::npos)
       << LoadError(deep);
   // What the limit leaves is far more than any shipped file nests.
   std::string fine = R"({"objects": [)";

@@ -68,6 +68,11 @@ TEST(InputScriptTest, MalformedEventsNameTheirPlace) {
       {R"({"events": [{"frame": 1, "key": "A", "down": true, "when": 3}]})",
        "input.json: /events/0/when: unknown field"},
       {R"({"evnets": []})", "input.json: /events: expected an array of events"},
+      {R"({"events": [{"frame": 1, "touch": 0, "phase": "began", "position": [1e39, 2]}]})",
+       "input.json: /events/0/position: expected numbers within the range of a float"},
+      {R"({"events": [{"frame": 1, "key": "A", "down": true}, {"frame": 1e400}]})",
+       "input.json: /events/1/frame: number 1e400 is beyond the range of a double at line 1, "
+       "column 63"},
   };
   for (const Case& c : cases) EXPECT_EQ(ScriptError(c.json), c.message) << c.json;
 }

@@ -199,10 +199,22 @@ TEST_F(GlobalDataTest, ADamagedRecordKeepsEveryFieldThatCanBeReadAndIsKeptAside)
          EXPECT_EQ(g.exp, 29);
          EXPECT_EQ(g.selectedShip, 0);
        }},
-      {"number beyond a double", R"({"laserHighscore":3,"exp":1e400,"soundOn":false})", "1e400",
+      {"number beyond a double", R"({"laserHighscore":3,"exp":1e400,"soundOn":false})",
+       "/exp: number 1e400 is beyond the range of a double",
        [](const GlobalData& g) {
          EXPECT_EQ(g.laserHighscore, 3);
          EXPECT_EQ(g.exp, 0);
+         EXPECT_FALSE(g.soundOn);  // the fields after it are kept too
+       }},
+      {"numbers beyond a double, one nested",
+       R"({"exp":-9e9999,"tutorialData":{"stageDodgeCompleted":1e999,"stageMirrorCompleted":true},)"
+       R"("standardHighscore":41})",
+       "/tutorialData/stageDodgeCompleted: number 1e999",
+       [](const GlobalData& g) {
+         EXPECT_EQ(g.exp, 0);
+         EXPECT_FALSE(g.tutorialData.stageDodgeCompleted);
+         EXPECT_TRUE(g.tutorialData.stageMirrorCompleted);
+         EXPECT_EQ(g.standardHighscore, 41);
        }},
       {"cut off", full.substr(0, full.find("stageMainHold") + 5), "invalid JSON",
        [](const GlobalData& g) {

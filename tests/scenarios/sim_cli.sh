@@ -56,10 +56,11 @@ printf '{"objects": [{"name": "a", "position": [1e400, 0]}]}' >"$bad/huge.json"
 python3 -c 'import sys; n=100000; sys.stdout.write("{\"objects\": [" + "{\"name\": \"a\", \"children\": ["*n + "]}"*n + "]}")' >"$bad/deep.json"
 mkfifo "$bad/fifo.json"
 printf '{"events": [{"frame": 1e400, "key": "Left", "down": true}]}' >"$bad/input.json"
-expect_exit2 "a number beyond a double" "huge.json: invalid JSON: number overflow" --scene "$bad/huge.json"
-expect_exit2 "a scene nested 10^5 deep" "deep.json: nested deeper than 256 levels" --scene "$bad/deep.json"
+expect_exit2 "a number beyond a double" "huge.json: /objects/0/position/0: number 1e400 is beyond the range of a double" \
+  --scene "$bad/huge.json"
+expect_exit2 "a scene nested 10^5 deep" "deep.json: /objects/0/children/0/" --scene "$bad/deep.json"
 expect_exit2 "a FIFO for a scene" "fifo.json: not a regular file" --scene "$bad/fifo.json"
-expect_exit2 "an input script with a huge number" "input.json: invalid JSON: number overflow" \
+expect_exit2 "an input script with a huge number" "input.json: /events/0/frame: number 1e400 is beyond" \
   --scene "$fixtures/sample.json" --input "$bad/input.json"
 
 # A damaged save: the dump still prints (damaged bytes as U+FFFD) and the save is kept aside.
