@@ -9,8 +9,10 @@ void SpriteRenderer::Collect(RenderList& list, const RenderContext& /*context*/)
   const Sprite* s = sprite.get();
   if (!s) return;
   RenderVertex corners[4];
-  SpriteQuad::Of(*s).Corners(transform()->localToWorldMatrix(), flipX, flipY,
-                             PackPremultiplied(color), corners);
+  SpriteQuad quad = SpriteQuad::Of(*s);
+  quad.min -= glm::vec2(bleed);
+  quad.max += glm::vec2(bleed);
+  quad.Corners(transform()->localToWorldMatrix(), flipX, flipY, PackPremultiplied(color), corners);
   list.AddQuad(WorldSortKey(), s->texture, StencilFor(maskInteraction), corners, s->opaque);
 }
 
@@ -21,6 +23,7 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   v("flipY", flipY);
   v("drawMode", drawMode);
   v("maskInteraction", maskInteraction);
+  v("bleed", bleed);
   Renderable::Fields(v);
 }
 

@@ -22,6 +22,10 @@ class SpriteRenderer : public Renderable {
   bool flipY = false;
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+  // Local units the quad reaches past each edge of its sprite, the picture stretched to fill
+  // it. Tiles laid edge to edge by transforms that move separately drift apart by float
+  // rounding; a hair of bleed makes them overlap instead of leaving a row of pixels uncovered.
+  float bleed = 0.0f;
 
   void Collect(RenderList& list, const RenderContext& context) override;
   void Fields(FieldVisitor& v) override;

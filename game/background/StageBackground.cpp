@@ -75,6 +75,8 @@ void StageBackground::Awake() {
 }
 
 void StageBackground::SetStartPos() {
+  for (engine::SpriteRenderer* tile : {back1, back2})
+    if (tile) tile->bleed = kTileBleed;
   back1->gameObject()->SetActive(false);
   if (staticBack) return;
   const float minY = MinY();

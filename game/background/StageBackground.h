@@ -33,6 +33,11 @@ class StageBackground : public IStageBackground {
   static constexpr int kAnimShown = 2;
   static constexpr int kAnimHide = 3;
   static constexpr int kAnimHidden = 0;
+  // World units each back tile is drawn past its edges. The two tiles scroll by separate float
+  // sums, so the upper one's bottom and the lower one's top drift apart by rounding (a few
+  // thousandths of a unit over a stage), and a pixel row whose centre falls between them would
+  // show what lies behind; the bleed, a fraction of a texel, makes them overlap instead.
+  static constexpr float kTileBleed = 0.05f;
 
   engine::Camera* cam = nullptr;
   // The designer's colour of the stage; the camera takes backgroundColors.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -795,5 +796,46 @@ TEST(BuiltAssetsTest, EveryCharacterOfTheDataHasAGlyph) {
   }
   EXPECT_GT(files, 0);
   EXPECT_GT(cjk, 0) << "the Japanese and Chinese texts come from the second font";
+}
+// A back tile repeats down the screen, so the step from its bottom row to its top row must look
+// like any other step between neighbouring rows: soft shapes cut or faded at the tile's edge
+// would show as a band across the screen where the tile repeats.
+TEST(BuiltAssetsTest, EveryBackTileRunsOnFromItsBottomRowIntoItsTopRow) {
+  Assets assets;
+  assets.Load(VELMARIC_ASSETS_DIR);
+  int tiles = 0;
+  for (const char* stage : {"main", "dodge", "mirror", "circle"}) {
+    for (int level = 0; level < 5; ++level) {
+      const std::string name = std::string("backdrop/") + stage + "/back_" + std::to_string(level);
+      SCOPED_TRACE(name);
+      const engine::Sprite* s = assets.FindSprite(name);
+      ASSERT_NE(s, nullptr);
+      ASSERT_NE(s->texture, nullptr);
+      ASSERT_FALSE(s->texture->pixels.empty());
+      const engine::Texture& t = *s->texture;
+      const int x0 = static_cast<int>(std::lround(s->uv.x * t.width));
+      const int x1 = static_cast<int>(std::lround(s->uv.z * t.width));
+      const int y0 = static_cast<int>(std::lround(s->uv.y * t.height));
+      const int y1 = static_cast<int>(std::lround(s->uv.w * t.height));
+      ASSERT_GT(x1 - x0, 0);
+      ASSERT_GT(y1 - y0, 2);
+      // The mean difference of the colour channels between two rows of the tile.
+      auto step = [&](int a, int b) {
+        double sum = 0.0;
+        for (int x = x0; x < x1; ++x)
+          for (int c = 0; c < 3; ++c)
+            sum += std::abs(t.pixels[4 * (static_cast<size_t>(a) * t.width + x) + c] -
+                            t.pixels[4 * (static_cast<size_t>(b) * t.width + x) + c]);
+        return sum / (3.0 * (x1 - x0));
+      };
+      std::vector<double> steps;
+      for (int y = y0; y + 1 < y1; ++y) steps.push_back(step(y, y + 1));
+      std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+      const double median = steps[steps.size() / 2];
+      EXPECT_LE(step(y1 - 1, y0), 3.0 * median + 0.5);
+      ++tiles;
+    }
+  }
+  EXPECT_EQ(tiles, 20);
 }
 #endif

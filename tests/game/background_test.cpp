@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/background/StageBackground.h"
 #include "game/background/StageBackgroundOut.h"
@@ -98,6 +102,47 @@ TEST_F(BackgroundTest, TheScrollMovesInWholeHundredthsAndTheParallaxTwiceAsFar) 
   // Below the screen's bottom a tile comes back two tiles up, less what it overshot.
   EXPECT_FLOAT_EQ(StageBackground::Scrolled(0.02f, -0.05f, 0.0f, 25.6f), 51.2f - 0.03f);
   EXPECT_FLOAT_EQ(StageBackground::Scrolled(0.05f, -0.05f, 0.0f, 25.6f), 0.0f);
+}
+
+// The two back tiles scroll by separate float sums, so their shared edge drifts apart by
+// rounding; drawn, they must still overlap, or a pixel row between them shows what is behind.
+TEST_F(BackgroundTest, TheBackTilesAlwaysMeetOnScreenHoweverLongTheyScroll) {
+  struct Span {
+    float bottom, top;
+  };
+  auto drawn = [](engine::SpriteRenderer* tile) {
+    engine::RenderList list;
+    tile->Collect(list, engine::RenderContext{});
+    const auto& v = list.vertices();  // bottom-left, bottom-right, top-right, top-left
+    return Span{v.at(0).position.y, v.at(2).position.y};
+  };
+  // The tiles' own picture: 144 x 256 texels at 10 a unit, hung from its top edge.
+  engine::Sprite tile;
+  tile.pixelSize = {144.0f, 256.0f};
+  tile.pixelsPerUnit = 10.0f;
+  tile.pivot = {0.5f, 1.0f};
+  for (const float factor : {1.0f, 1.35f, 2.0f}) {
+    SCOPED_TRACE("speed factor " + std::to_string(factor));
+    match().match_speedFactor = factor;
+    main->TransitionBackgroundIn();
+    main->SetSpeed(1.5f);
+    main->back1->sprite.Set(&tile, "tile");
+    main->back2->sprite.Set(&tile, "tile");
+    ASSERT_FLOAT_EQ(tile.worldSize().y, main->sizeBack);
+    float worstDrift = 0.0f;
+    // Ten minutes of fixed steps at 50 a second.
+    for (int i = 0; i < 30000; ++i) {
+      main->FixedUpdate();
+      Span a = drawn(main->back1), b = drawn(main->back2);
+      if (a.top > b.top) std::swap(a, b);  // a is the lower tile
+      const float yLower = main->back1->transform()->position().y;
+      const float yUpper = main->back2->transform()->position().y;
+      worstDrift = std::max(worstDrift, std::fabs(std::fabs(yUpper - yLower) - main->sizeBack));
+      ASSERT_GE(a.top, b.bottom) << "step " << i << ": a gap between the tiles";
+      ASSERT_LT(a.top - b.bottom, 4.0f * StageBackground::kTileBleed) << "step " << i;
+    }
+    EXPECT_LT(worstDrift, StageBackground::kTileBleed);
+  }
 }
 
 TEST_F(BackgroundTest, ARevealMasksTheLayersForTwoAndAHalfSecondsThenShowsThemPlainly) {

@@ -9,6 +9,7 @@ repeats seamlessly from its bottom edge to its top edge.
 
 Run it again after changing a palette; the SVGs it writes are the sources the build rasterises.
 """
+import base64
 import math
 import os
 import random
@@ -95,7 +96,7 @@ def back_tile(stage, level):
             x = (i + 0.5) * w / 6 + rng.uniform(-8, 8)
             bw = rng.uniform(6, 14)
             o = rng.uniform(0.35, 0.65)
-            parts.append(f'<rect x="{x - bw / 2:.1f}" y="-10" width="{bw:.1f}" height="{h + 20}" '
+            parts.append(f'<rect x="{x - bw / 2:.1f}" y="{-h}" width="{bw:.1f}" height="{3 * h}" '
                          f'fill="{glow}" opacity="{o:.2f}" filter="url(#soft)"/>')
         for _ in range(5):
             x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(16, 30)
@@ -104,7 +105,7 @@ def back_tile(stage, level):
                                f'fill="{accent}" opacity="0.12" filter="url(#soft)"/>', h))
     elif stage == 'mirror':
         # A glowing seam down the middle and clouds mirrored across it.
-        parts.append(f'<rect x="{w / 2 - 5}" y="-10" width="10" height="{h + 20}" fill="{accent}" '
+        parts.append(f'<rect x="{w / 2 - 5}" y="{-h}" width="10" height="{3 * h}" fill="{accent}" '
                      f'opacity="0.22" filter="url(#soft)"/>')
         for _ in range(5):
             x, y, r = rng.uniform(8, w / 2 - 10), rng.uniform(0, h), rng.uniform(14, 30)
@@ -132,13 +133,23 @@ def back_tile(stage, level):
                                f'<circle cx="{w / 2}" cy="{cy + dy:.1f}" r="12" fill="{accent}" opacity="0.18" '
                                f'filter="url(#soft)"/>', h))
     body = '\n  '.join(parts)
+    # The blur cannot reach past the edge of the picture it is drawn on: drawn straight on the
+    # tile, every soft shape would fade out towards the top and bottom rows, a dark band where
+    # the tile repeats. So the shapes are drawn on a picture three tiles tall (they repeat there
+    # already), which the tile shows the middle of.
+    strip = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{3 * h}" '
+             f'viewBox="0 {-h} {w} {3 * h}">'
+             f'<defs><filter id="soft" x="-50%" y="-50%" width="200%" height="200%">'
+             f'<feGaussianBlur stdDeviation="7"/></filter></defs>'
+             f'<rect x="0" y="{-h}" width="{w}" height="{3 * h}" fill="{field}"/>{body}</svg>')
+    data = base64.b64encode(strip.encode()).decode()
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
             f'  <!-- The {stage} stage backdrop at level {level}: the one opaque, full-screen layer, soft '
-            f'and dark so bullets read over it; it repeats from bottom to top. -->\n'
-            f'  <defs><filter id="soft" x="-50%" y="-50%" width="200%" height="200%">'
-            f'<feGaussianBlur stdDeviation="7"/></filter></defs>\n'
+            f'and dark so bullets read over it; it repeats from bottom to top. It shows the middle '
+            f'of a strip three tiles tall, so the blur runs on across its top and bottom edges. -->\n'
             f'  <rect x="0" y="0" width="{w}" height="{h}" fill="{field}"/>\n'
-            f'  {body}\n</svg>\n')
+            f'  <image x="0" y="{-h}" width="{w}" height="{3 * h}" '
+            f'href="data:image/svg+xml;base64,{data}"/>\n</svg>\n')
 
 
 # --- parallax motifs ----------------------------------------------------------------------------
