@@ -190,8 +190,8 @@ AtlasCache Assets::Snapshot() const {
   for (const auto& [name, sprite] : sprites_) {
     auto page = pageOf.find(sprite.texture);
     if (page == pageOf.end()) continue;
-    cache.sprites.push_back(
-        {name, page->second, sprite.uv, sprite.pixelSize, sprite.pixelsPerUnit, sprite.pivot});
+    cache.sprites.push_back({name, page->second, sprite.uv, sprite.pixelSize, sprite.pixelsPerUnit,
+                             sprite.pivot, sprite.opaque});
   }
   return cache;
 }
@@ -215,6 +215,7 @@ void Assets::Adopt(AtlasCache cache) {
     sprite.pixelSize = e.pixelSize;
     sprite.pixelsPerUnit = e.pixelsPerUnit;
     sprite.pivot = e.pivot;
+    sprite.opaque = e.opaque;
     sprites_.emplace(std::move(e.name), std::move(sprite));
   }
 }

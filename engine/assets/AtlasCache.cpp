@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[] = "VLMATLAS";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 // Far more than two pages of 2048 or a few thousand sprites, and still small enough that a
 // damaged count cannot make the reader allocate without bound.
 constexpr uint32_t kMaxPages = 64;
@@ -50,6 +50,7 @@ bool AtlasCache::Read(const std::string& path, uint64_t key, std::string& proble
     e.pixelsPerUnit = in.F32();
     e.pivot.x = in.F32();
     e.pivot.y = in.F32();
+    e.opaque = in.U32() != 0;
   }
   return in.Finish(problem);
 }
@@ -74,6 +75,7 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, std::string& probl
     out.F32(e.pixelsPerUnit);
     out.F32(e.pivot.x);
     out.F32(e.pivot.y);
+    out.U32(e.opaque ? 1u : 0u);
   }
   return out.Write(path, kMagic, kVersion, key, problem);
 }

@@ -31,6 +31,7 @@ struct AtlasCache {
     glm::vec2 pixelSize{0.0f};
     float pixelsPerUnit = 100.0f;
     glm::vec2 pivot{0.5f};
+    bool opaque = false;  // every texel fully opaque
   };
 
   std::vector<Page> pages;

@@ -278,6 +278,7 @@ struct Loaded {
   std::vector<std::string> names;
   std::vector<glm::vec4> uvs;
   std::vector<float> pixelsPerUnit;
+  std::vector<bool> opaque;
   std::vector<std::vector<uint8_t>> pages;
   bool operator==(const Loaded&) const = default;
 };
@@ -288,6 +289,7 @@ Loaded Describe(const Assets& assets) {
   for (const std::string& n : l.names) {
     l.uvs.push_back(assets.FindSprite(n)->uv);
     l.pixelsPerUnit.push_back(assets.FindSprite(n)->pixelsPerUnit);
+    l.opaque.push_back(assets.FindSprite(n)->opaque);
   }
   for (const auto& page : assets.textures()) l.pages.push_back(page->pixels);
   return l;
@@ -319,6 +321,8 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
     EXPECT_NE(read.line.find("read from the atlas cache"), std::string::npos);
     EXPECT_TRUE(read.routine);
     EXPECT_EQ(Describe(again), expected) << "the cached set is the packed one";
+    // An opaque sprite read from the cache still hides what lies behind it.
+    EXPECT_TRUE(again.FindSprite("ship/player")->opaque);
     EXPECT_TRUE(again.textures()[0]->fixed);
   }
 
