@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/config/TextTranslation.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
@@ -227,19 +228,7 @@ void HUDPanel::ShowStageIcons(StageType stage) {
 }
 
 std::string HUDPanel::FormatLevelText(const std::string& label, int level, int subLevel) {
-  static const std::string kPlaceholder = "$1";
-  const std::string numbers = std::to_string(level + 1) + "-" + std::to_string(subLevel + 1);
-  std::string out;
-  out.reserve(label.size() + numbers.size());
-  size_t from = 0;
-  for (size_t at = label.find(kPlaceholder); at != std::string::npos;
-       at = label.find(kPlaceholder, from)) {
-    out.append(label, from, at - from);
-    out += numbers;
-    from = at + kPlaceholder.size();
-  }
-  out.append(label, from, std::string::npos);
-  return out;
+  return FillPlaceholder(label, std::to_string(level + 1) + "-" + std::to_string(subLevel + 1));
 }
 
 void HUDPanel::ShowLevelText() {
