@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "base/core/TypeName.h"
 #include "engine/data/AssetRef.h"
 #include "game/config/ConfigLoader.h"
 
@@ -13,13 +15,19 @@ namespace game {
 // data/config/level.json into a record of type T. The ref owns its record, and the record
 // stays writable, because the UI fit rewrites the visible bounds of ConfigUI at run time.
 // A copy of the holder (Instantiate) reads the file again; only one hub ever holds them.
+// The scene's load check makes sure the hub names every record, so callers use them without
+// testing; reaching through one that was never set (a hub made in code without it) throws,
+// naming the record, instead of reading through null.
 template <class T>
 class ConfigRef : public engine::AssetRefBase {
  public:
-  T* get() const { return record_.get(); }
-  T* operator->() const { return record_.get(); }
-  T& operator*() const { return *record_; }
-  explicit operator bool() const { return record_ != nullptr; }
+  T* operator->() const { return &operator*(); }
+  T& operator*() const {
+    if (!record_)
+      throw std::logic_error("no " + base::TypeName(typeid(T)) + " record: the hub names none");
+    return *record_;
+  }
+  bool empty() const { return record_ == nullptr; }
 
   // A record made in code (tests, tools).
   void Set(std::shared_ptr<T> record, std::string name) {

@@ -13,13 +13,15 @@ using enum MainBulletType;
 constexpr EnemyKind kKinds[] = {
 #define SIDE_KIND(kind, number, speed) \
   {.type = EnemyType::kind, .obstacleSpeed = [](const ConfigLevel& c) { return c.speed; }},
-#define MAIN_KIND(kind, number, Class, record, prop_, persistent_, bullet_, alwaysWhole_) \
-  {.type = EnemyType::kind,                                                               \
-   .recordKey = #record,                                                                  \
-   .prop = prop_,                                                                         \
-   .persistent = persistent_,                                                             \
-   .bullet = bullet_,                                                                     \
-   .alwaysWhole = alwaysWhole_},
+#define MAIN_KIND(kind, number, Class, record, prop_, persistent_, bullet_, alwaysWhole_, aims_) \
+  {.type = EnemyType::kind,                                                                      \
+   .className = #Class,                                                                          \
+   .recordKey = #record,                                                                         \
+   .prop = prop_,                                                                                \
+   .persistent = persistent_,                                                                    \
+   .bullet = bullet_,                                                                            \
+   .alwaysWhole = alwaysWhole_,                                                                  \
+   .aims = aims_},
 #include "game/config/EnemyKindList.h"
 };
 

@@ -14,6 +14,9 @@ class ConfigLevel;
 // built from the one list of kinds (EnemyKindList.h): a new kind is a line there.
 struct EnemyKind {
   EnemyType type;
+  // The component class of a main-stage kind, as registered; none for the side-stage
+  // obstacles, whose class belongs to their stage.
+  const char* className = nullptr;
   // Its balance record in mainParams; none for the side-stage obstacles, whose record is a
   // default one with their stage's speed (obstacleSpeed).
   const char* recordKey = nullptr;
@@ -24,6 +27,8 @@ struct EnemyKind {
   std::optional<MainBulletType> bullet = std::nullopt;
   // Whatever the template shows, the pool hands it back with every piece live.
   bool alwaysWhole = false;
+  // Its shots leave from a barrel point its template names.
+  bool aims = false;
 };
 
 // Every kind, in the order of EnemyType.

@@ -39,7 +39,7 @@ void BotFieldWatch::Frame(const StageBase* stage, const MatchData& match, float 
   int onScreen = 0;
   for (const EnemyBase* e : stage->stageData->activeEnemies) {
     if (!e || !e->gameObject()->activeInHierarchy()) continue;
-    if (!hub->configUI || !hub->configUI->IsOutsideScreen(e->transform()->position())) ++onScreen;
+    if (!hub->configUI->IsOutsideScreen(e->transform()->position())) ++onScreen;
   }
   if (!watching_) {
     // The visit's count starts with its first enemy: the caption and the shop before it are
@@ -87,9 +87,8 @@ std::string BotFieldWatch::WhatHit(glm::vec2 ship) const {
   float best = 1e9f;
   for (const SeenBullet& seen : bullets_) {
     bool gone = true;
-    if (hub->bulletsLogic)
-      for (const MainBullet* b : hub->bulletsLogic->activeBullets)
-        if (b == seen.bullet && !b->madeDamage) gone = false;
+    for (const MainBullet* b : hub->bulletsLogic->activeBullets)
+      if (b == seen.bullet && !b->madeDamage) gone = false;
     const float d = glm::length(seen.position - ship);
     if (gone && d < best) {
       best = d;
@@ -102,7 +101,7 @@ std::string BotFieldWatch::WhatHit(glm::vec2 ship) const {
 void BotFieldWatch::RememberBullets() {
   bullets_.clear();
   LevelHub* hub = LevelHub::TryInstance();
-  if (!hub || !hub->bulletsLogic) return;
+  if (!hub) return;
   for (const MainBullet* b : hub->bulletsLogic->activeBullets) {
     if (!b || b->IsFriendlyBullet() || b->madeDamage) continue;
     const EnemyBase* shooter =

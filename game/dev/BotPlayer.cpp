@@ -76,7 +76,7 @@ void BotPlayer::Fields(engine::FieldVisitor& v) {
 void BotPlayer::Update() {
   // The bot is on from the splash screen on; it waits for the play scene's hub.
   LevelHub* hub = LevelHub::TryInstance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  LevelLogic* logic = hub ? hub->levelLogic.find() : nullptr;
   if (!logic || !logic->gameInitialized) return;
   LogProgress();
   StageBase* stage = logic->currentStage;
@@ -140,9 +140,9 @@ void BotPlayer::FollowSideVisit(StageBase* stage) {
 
 bool BotPlayer::AnswerPanels() {
   LevelHub* hub = LevelHub::Instance();
-  UILogic* ui = hub->uiLogic;
+  UILogic* ui = &*hub->uiLogic;
   MatchData* match = hub->MatchData();
-  if (!ui || !match) return false;
+  if (!match) return false;
   const bool menuUp = ui->mainMenuPanel && ui->mainMenuPanel->IsShown();
   const bool shipUp = ui->shipPanel && ui->shipPanel->IsShown();
   const bool styleUp = ui->stylePanel && ui->stylePanel->IsShown();
@@ -273,9 +273,7 @@ bool BotPlayer::Shop(UILogic& ui, MatchData& match) {
   ShopPanel& shop = *ui.shopPanel;
   LevelHub* hub = LevelHub::Instance();
   std::optional<int> buy;
-  if (hub->configLevel)
-    buy =
-        BotStrategy::NextPurchase(match.match_style, match, shop, hub->configLevel->upgradeParams);
+  buy = BotStrategy::NextPurchase(match.match_style, match, shop, hub->configLevel->upgradeParams);
   if (!buy) {
     Click(shop.closeButton, "bot: leaving the shop");
     return true;
@@ -335,7 +333,7 @@ void BotPlayer::ReportRunEnd(const MatchData& match) {
 void BotPlayer::PlayMainStage(MainStage& stage) {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = hub->MatchData();
-  if (!stage.mainShip || !match || !hub->configLevel) return;
+  if (!stage.mainShip || !match) return;
   const MainParams& params = hub->configLevel->mainParams;
   const glm::vec2 ship = XY(stage.mainShip->barrel ? stage.mainShip->barrel->transform()
                                                    : *stage.mainShip->transform());
@@ -402,7 +400,6 @@ bool BotPlayer::ChargerAboutToFire(float dt) {
 
 bool BotPlayer::ThreatIncoming(glm::vec2 ship) const {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->bulletsLogic) return false;
   // The shield is a ring around the hull: raise it just before a bullet would reach the ring,
   // so its energy goes on bullets, not on waiting.
   const float ring = shieldRadius + 0.2f;
@@ -478,7 +475,7 @@ void BotPlayer::LogProgress() {
   }
   // Lessons: say when an overlay of the tutorial panel comes up, with the frame, so that a
   // run can be replayed to any lesson.
-  if (UILogic* ui = hub->uiLogic; ui && ui->tutorialPanel) {
+  if (UILogic* ui = &*hub->uiLogic; ui->tutorialPanel) {
     engine::Transform& overlays = *ui->tutorialPanel->transform();
     for (size_t i = 0; i < overlays.children().size() && i < 32; ++i) {
       engine::GameObject* overlay = overlays.children()[i]->gameObject();
@@ -491,7 +488,7 @@ void BotPlayer::LogProgress() {
     }
   }
   // Say what hit the ship: the kind that fired the bullet that is gone from beside it.
-  const LevelLogic* logic = hub->levelLogic;
+  const LevelLogic* logic = &*hub->levelLogic;
   const glm::vec2 ship = logic->mainStage && logic->mainStage->mainShip
                              ? XY(*logic->mainStage->mainShip->transform())
                              : glm::vec2{0.0f};

@@ -66,10 +66,10 @@ void DesignerStart::Update() {
   if (done_) return;
   // From the splash screen on, this waits for the play scene's start-up to end.
   LevelHub* hub = LevelHub::TryInstance();
-  LevelLogic* logic = hub ? hub->levelLogic : nullptr;
+  LevelLogic* logic = hub ? hub->levelLogic.find() : nullptr;
   if (!logic || !logic->gameInitialized) return;
   done_ = true;
-  const int subLevels = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel : 1;
+  const int subLevels = hub->configLevel->game_subLevelsPerLevel;
   if (request_.subLevel > subLevels) {
     engine::Log::Error("start: a level has " + std::to_string(subLevels) +
                        " sublevels; starting on the last one, not " +

@@ -116,7 +116,7 @@ void LevelStateReport::Dump(nlohmann::ordered_json& out) {
                             ? nlohmann::ordered_json(StageTypeName(logic->currentStage->stageType))
                             : nlohmann::ordered_json(nullptr);
   out["stageStarted"] = logic->currentStage && logic->currentStage->stageStarted();
-  out["panelsShown"] = Panels(hub->uiLogic);
+  out["panelsShown"] = Panels(hub ? hub->uiLogic.find() : nullptr);
   out["matchData"] =
       logic->matchData ? MatchDataJson(*logic->matchData) : nlohmann::ordered_json(nullptr);
   out["globalData"] =

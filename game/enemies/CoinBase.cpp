@@ -9,8 +9,7 @@
 namespace game {
 
 void CoinBase::Kill() {
-  if (StageBase* stage = LevelHub::Instance()->levelLogic->currentStage;
-      stage && stage->stageData) {
+  if (StageBase* stage = LevelHub::Instance()->CurrentStage(); stage && stage->stageData) {
     auto& coins = stage->stageData->activeCoins;
     auto it = std::find(coins.begin(), coins.end(), this);
     if (it != coins.end()) coins.erase(it);

@@ -73,7 +73,7 @@ std::string ConfigFile(const LevelHub* hub) {
 template <class T>
 T* TemplateOf(const LevelHub* hub, engine::GameObject* ConfigEnemies::*field, const char* fieldName,
               const char* className) {
-  engine::GameObject* t = hub->configEnemies ? (*hub->configEnemies).*field : nullptr;
+  engine::GameObject* t = (*hub->configEnemies).*field;
   T* source = t ? t->GetComponent<T>() : nullptr;
   if (!source)
     throw engine::DataError(ConfigFile(hub), std::string("/") + fieldName,
@@ -215,12 +215,11 @@ engine::Routine EnemiesLogic::PreloadCircleEnemies() {
   LevelHub* hub = LevelHub::Instance();
   // Nothing to fill while no circle obstacle is configured; a template of another class is
   // broken data.
-  if (!hub->configEnemies || !hub->configEnemies->circleEnemyTemplate) co_return;
+  if (!hub->configEnemies->circleEnemyTemplate) co_return;
   CircleEnemy* circleTemplate = TemplateOf<CircleEnemy>(hub, &ConfigEnemies::circleEnemyTemplate,
                                                         "circleEnemyTemplate", "CircleEnemy");
-  engine::Transform* parent = hub->levelLogic && hub->levelLogic->circleStage
-                                  ? hub->levelLogic->circleStage->transform()
-                                  : nullptr;
+  CircleStage* stage = hub->CircleStage();
+  engine::Transform* parent = stage ? stage->transform() : nullptr;
   std::vector<CircleEnemy*> kept;
   kept.reserve(kPreloadCount);
   // One creation a frame spreads the work over as many frames, whatever a frame lasts.

@@ -38,10 +38,8 @@ void EnemyBase::ResetEnemy() {
   StopAllRoutines();
   // A fade-out's pending return belongs to the enemy's last time on the field.
   CancelInvoke("PoolEnemy");
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configLevel) {
-    if (std::optional<EnemyData> data = hub->configLevel->GetEnemyData(type)) enemyData = *data;
-  }
+  if (std::optional<EnemyData> data = LevelHub::Instance()->configLevel->GetEnemyData(type))
+    enemyData = *data;
   SetPiecesHealth(enemyData.health);
 }
 
@@ -77,8 +75,7 @@ void EnemyBase::Eliminate(engine::GameObject* /*source*/) { Kill(); }
 
 void EnemyBase::Kill() {
   StopAllRoutines();
-  LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = LevelHub::Instance()->CurrentStage();
   if (!stage) return;
   if (enemyData.isProp)
     stage->RemoveProp(this);
@@ -97,12 +94,10 @@ void EnemyBase::SetPath(const EnemyPath* enemyPath, bool infiniteLoops) {
   }
   LevelHub* hub = LevelHub::Instance();
   int loops = 1;
-  if (hub->configLevel) {
-    if (enemyPath->pathType == EnemyPathType::LOOP_LARGE)
-      loops = hub->configLevel->mainParams.enemyLoops_large;
-    else if (enemyPath->pathType == EnemyPathType::LOOP_MEDIUM)
-      loops = hub->configLevel->mainParams.enemyLoops_medium;
-  }
+  if (enemyPath->pathType == EnemyPathType::LOOP_LARGE)
+    loops = hub->configLevel->mainParams.enemyLoops_large;
+  else if (enemyPath->pathType == EnemyPathType::LOOP_MEDIUM)
+    loops = hub->configLevel->mainParams.enemyLoops_medium;
   const MatchData* match = hub->MatchData();
   if (match && match->match_style == StyleType::PATIENT &&
       (enemyPath->pathType == EnemyPathType::LOOP_LARGE ||

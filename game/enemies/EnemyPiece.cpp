@@ -19,7 +19,7 @@ void ShowPieceEffect(EnemyPiece& piece, engine::GameObject* particleTemplate,
   LevelHub* hub = LevelHub::Instance();
   EnemyBase* enemy = piece.parentEnemy;
   if (!enemy) return;
-  if (hub->particlesLogic && particleTemplate) {
+  if (particleTemplate) {
     const glm::vec3 p = piece.transform()->position();
     hub->particlesLogic->ShowParticles(particleTemplate, {p.x, p.y}, enemy->color1, enemy->color2);
   }
@@ -55,22 +55,18 @@ void EnemyPiece::UpdateSprite() {
 void EnemyPiece::ShowDestroyEffect() {
   LevelHub* hub = LevelHub::Instance();
   if (!parentEnemy) return;
-  engine::GameObject* particles = nullptr;
-  if (hub->configParticles) {
-    if (parentEnemy->type == EnemyType::MAIN_RUNE)
-      particles = hub->configParticles->runeDestroy;
-    else if (parentEnemy->type == EnemyType::MAIN_BOSS)
-      particles = hub->configParticles->bossDestroy;
-    else
-      particles = hub->configParticles->destroy;
-  }
-  ShowPieceEffect(*this, particles, hub->configAudio ? &hub->configAudio->enemyDestroy : nullptr);
+  const ConfigParticles& effects = *hub->configParticles;
+  engine::GameObject* particles = effects.destroy;
+  if (parentEnemy->type == EnemyType::MAIN_RUNE)
+    particles = effects.runeDestroy;
+  else if (parentEnemy->type == EnemyType::MAIN_BOSS)
+    particles = effects.bossDestroy;
+  ShowPieceEffect(*this, particles, &hub->configAudio->enemyDestroy);
 }
 
 void EnemyPiece::ShowHitEffect() {
   LevelHub* hub = LevelHub::Instance();
-  ShowPieceEffect(*this, hub->configParticles ? hub->configParticles->hit : nullptr,
-                  hub->configAudio ? &hub->configAudio->enemyHit : nullptr);
+  ShowPieceEffect(*this, hub->configParticles->hit, &hub->configAudio->enemyHit);
 }
 
 }  // namespace game

@@ -37,10 +37,7 @@ constexpr float kTurnRate = 10.0f;
 // Squared distance under which the point after a segment counts as its own end.
 constexpr float kSamePoint = 1e-10f;
 
-float HalfScreenWidth() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
-}
+float HalfScreenWidth() { return LevelHub::Instance()->configUI->screenWidth * 0.5f; }
 
 // A segment curves unless the enemy is a prop or there is no distinct point after it.
 bool SegmentCurves(const MainEnemy& e) {
@@ -76,7 +73,7 @@ void MainEnemy::FixedUpdate() {
   // Outside the design rectangle the shot waits, expired, for the first step back inside.
   LevelHub* hub = LevelHub::Instance();
   const glm::vec3 pos = transform()->position();
-  if (hub->configUI && hub->configUI->IsOutsideSafeArea(pos)) return;
+  if (hub->configUI->IsOutsideSafeArea(pos)) return;
   shootCooldown = enemyData.shotCooldown;
   Shoot();
 }
@@ -213,10 +210,8 @@ void MainEnemy::LookAt() {
 }
 
 void MainEnemy::Shoot() {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->bulletsLogic) return;
-  hub->bulletsLogic->Shoot(BarrelPosition(), AimDirection(), gameObject(), enemyData.bulletType,
-                           true);
+  LevelHub::Instance()->bulletsLogic->Shoot(BarrelPosition(), AimDirection(), gameObject(),
+                                            enemyData.bulletType, true);
 }
 
 void MainEnemy::Eliminate(engine::GameObject* source) {
@@ -225,12 +220,12 @@ void MainEnemy::Eliminate(engine::GameObject* source) {
   const bool onMainStage = parentStage && parentStage->stageType == StageType::MAIN;
   if (!enemyData.isProp && onMainStage && match) {
     int c = 0;
-    const ConfigLevel* config = hub->configLevel ? &*hub->configLevel : nullptr;
+    const ConfigLevel& config = *hub->configLevel;
     const int totalCoins = parentStage->stageData ? parentStage->stageData->totalCoins : 0;
-    const bool lastSubLevel = config && match->match_subLevel == config->game_subLevelsPerLevel - 1;
+    const bool lastSubLevel = match->match_subLevel == config.game_subLevelsPerLevel - 1;
     // Over a sublevel the kills pay about coins_perSubLevel in all; the remainder is dropped.
-    if (config && !lastSubLevel && enemyData.coins != 0 && totalCoins != 0)
-      c = config->upgradeParams.coins_perSubLevel * enemyData.coins / totalCoins;
+    if (!lastSubLevel && enemyData.coins != 0 && totalCoins != 0)
+      c = config.upgradeParams.coins_perSubLevel * enemyData.coins / totalCoins;
     match->GainCoins(static_cast<float>(c));
     match->match_enemiesKilled += 1;
     ExplodeEnemy(source);
@@ -241,8 +236,7 @@ void MainEnemy::Eliminate(engine::GameObject* source) {
 void MainEnemy::ExplodeEnemy(engine::GameObject* source) {
   LevelHub* hub = LevelHub::Instance();
   const MatchData* match = hub->MatchData();
-  if (!match || !match->rune_enemiesExplode || !source || !hub->bulletsLogic || !hub->configLevel)
-    return;
+  if (!match || !match->rune_enemiesExplode || !source) return;
   // Only the heavy friendly bullets set it off, so the small ones it fires never chain.
   const MainBullet* bullet = source->GetComponent<MainBullet>();
   if (!bullet || !bullet->CauseEffectBullet()) return;
@@ -257,13 +251,7 @@ void MainEnemy::ExplodeEnemy(engine::GameObject* source) {
   }
 }
 
-void MainEnemy::PoolEnemy() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->enemiesLogic)
-    hub->enemiesLogic->PoolMainEnemy(this);
-  else
-    gameObject()->SetActive(false);
-}
+void MainEnemy::PoolEnemy() { LevelHub::Instance()->enemiesLogic->PoolMainEnemy(this); }
 
 float MainEnemy::ScaledFixedDelta() const {
   LevelHub* hub = LevelHub::Instance();

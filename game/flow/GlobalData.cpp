@@ -34,17 +34,10 @@ void GlobalData::Fields(engine::FieldVisitor& v) {
 namespace {
 
 void TellTextLogic(TextLanguage language) {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->textLogic) hub->textLogic->ChangeLanguage(language);
+  LevelHub::Instance()->textLogic->ChangeLanguage(language);
 }
 
 void SetMasterSound(bool on) { base::SoundManager::Instance()->EnableMaster(on, true); }
-
-// The ship list and experience levels of the hub's configuration; none in tests without one.
-const ConfigLevel* Config() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->configLevel.get();
-}
 
 }  // namespace
 
@@ -98,8 +91,8 @@ std::optional<GlobalData> GlobalData::Parse(const std::string& text, size_t ship
 }
 
 bool GlobalData::LoadGlobalData() {
-  const ConfigLevel* config = Config();
-  size_t shipCount = config ? config->shipParams.size() : 0;
+  const ConfigLevel& config = *LevelHub::Instance()->configLevel;
+  size_t shipCount = config.shipParams.size();
   std::optional<TextLanguage> device = LanguageFromDevice(engine::Application::systemLanguage());
   if (engine::Preferences::HasKey(kPreferenceKey)) {
     std::vector<std::string> problems;
@@ -112,9 +105,9 @@ bool GlobalData::LoadGlobalData() {
         languageLost |= p.compare(0, 17, "/currentLanguage:") == 0;
       if (languageLost) currentLanguage = device.value_or(TextLanguage::EN);
       // A ship the record's experience has not unlocked yet is no choice the player made.
-      if (config && static_cast<size_t>(selectedShip) < config->shipParams.size() &&
-          !config->game_expLevels.empty() &&
-          config->shipParams[static_cast<size_t>(selectedShip)].expLevelNeeded >
+      if (static_cast<size_t>(selectedShip) < config.shipParams.size() &&
+          !config.game_expLevels.empty() &&
+          config.shipParams[static_cast<size_t>(selectedShip)].expLevelNeeded >
               GetCurrentExpLevel()) {
         problems.push_back("/selectedShip: ship " + std::to_string(selectedShip) +
                            " is not unlocked yet, read as 0");

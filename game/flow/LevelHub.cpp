@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "base/core/StateManager.h"
@@ -29,7 +30,8 @@ namespace {
 // Texts also show outside a play scene (the tools): English there.
 TextLanguage HubLanguage() {
   const LevelHub* hub = LevelHub::TryInstance();
-  return hub && hub->textLogic ? hub->textLogic->currentLanguage : TextLanguage::EN;
+  const TextLogic* text = hub ? hub->textLogic.find() : nullptr;
+  return text ? text->currentLanguage : TextLanguage::EN;
 }
 
 // Everything of the game's own namespace takes from the hub. Every compiler the game builds
@@ -50,18 +52,40 @@ void LevelHub::Fields(engine::FieldVisitor& v) {
   v("configParticles", configParticles);
   v("configEnemies", configEnemies);
   v("configBullets", configBullets);
-  v("levelLogic", levelLogic);
-  v("uiLogic", uiLogic);
-  v("audioLogic", audioLogic);
-  v("particlesLogic", particlesLogic);
-  v("enemiesLogic", enemiesLogic);
-  v("bulletsLogic", bulletsLogic);
-  v("textLogic", textLogic);
+  v("levelLogic", levelLogic.slot());
+  v("uiLogic", uiLogic.slot());
+  v("audioLogic", audioLogic.slot());
+  v("particlesLogic", particlesLogic.slot());
+  v("enemiesLogic", enemiesLogic.slot());
+  v("bulletsLogic", bulletsLogic.slot());
+  v("textLogic", textLogic.slot());
 }
 
 LevelHub* LevelHub::Instance() {
   if (LevelHub* hub = TryInstance()) return hub;
   throw std::logic_error("no LevelHub in the scene: the play scene's components need its hub");
+}
+
+std::string LevelHub::MissingPart() const {
+  const std::pair<const char*, bool> records[] = {
+      {"configLevel", configLevel.empty()},         {"configUI", configUI.empty()},
+      {"configText", configText.empty()},           {"configAudio", configAudio.empty()},
+      {"configParticles", configParticles.empty()}, {"configEnemies", configEnemies.empty()},
+      {"configBullets", configBullets.empty()}};
+  for (const auto& [name, missing] : records)
+    if (missing) return name;
+  // Every scene with a hub shows enemies, bullets, effects and texts; one with a run also
+  // its panels and music.
+  const bool run = levelLogic.find() != nullptr;
+  const std::pair<const char*, bool> links[] = {{particlesLogic.name(), !particlesLogic.find()},
+                                                {enemiesLogic.name(), !enemiesLogic.find()},
+                                                {bulletsLogic.name(), !bulletsLogic.find()},
+                                                {textLogic.name(), !textLogic.find()},
+                                                {uiLogic.name(), run && !uiLogic.find()},
+                                                {audioLogic.name(), run && !audioLogic.find()}};
+  for (const auto& [name, missing] : links)
+    if (missing) return name;
+  return "";
 }
 
 std::string LevelHub::SceneProblem(const engine::Scene& scene) {
@@ -71,7 +95,11 @@ std::string LevelHub::SceneProblem(const engine::Scene& scene) {
     all.clear();
     root->GetComponentsInChildren<engine::Component>(all, true);
     for (const engine::Component* c : all) {
-      if (dynamic_cast<const LevelHub*>(c)) return "";
+      if (const auto* hub = dynamic_cast<const LevelHub*>(c)) {
+        const std::string missing = hub->MissingPart();
+        if (missing.empty()) return "";
+        return "the LevelHub on '" + hub->gameObject()->name + "' names no " + missing;
+      }
       if (!gameComponent && IsGameType(typeid(*c))) gameComponent = c;
     }
   }
@@ -91,11 +119,28 @@ float LevelHub::SpeedFactor() const {
 }
 
 game::MatchData* LevelHub::MatchData() const {
-  return levelLogic ? levelLogic->matchData.get() : nullptr;
+  const LevelLogic* logic = levelLogic.find();
+  return logic ? logic->matchData.get() : nullptr;
 }
 
 game::GlobalData* LevelHub::GlobalData() const {
-  return levelLogic ? levelLogic->globalData.get() : nullptr;
+  const LevelLogic* logic = levelLogic.find();
+  return logic ? logic->globalData.get() : nullptr;
+}
+
+StageBase* LevelHub::CurrentStage() const {
+  const LevelLogic* logic = levelLogic.find();
+  return logic ? logic->currentStage : nullptr;
+}
+
+game::MainStage* LevelHub::MainStage() const {
+  const LevelLogic* logic = levelLogic.find();
+  return logic ? logic->mainStage : nullptr;
+}
+
+game::CircleStage* LevelHub::CircleStage() const {
+  const LevelLogic* logic = levelLogic.find();
+  return logic ? logic->circleStage : nullptr;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/config/ConfigText.h"
 #include "game/config/ConfigUI.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/HubLink.h"
 
 namespace engine {
 class Scene;
@@ -19,11 +20,14 @@ namespace game {
 
 class AudioLogic;
 class BulletsLogic;
+class CircleStage;
 class EnemiesLogic;
 class GlobalData;
 class LevelLogic;
+class MainStage;
 class MatchData;
 class ParticlesLogic;
+class StageBase;
 class TextLogic;
 class UILogic;
 
@@ -44,13 +48,15 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   ConfigRef<ConfigParticles> configParticles;
   ConfigRef<ConfigEnemies> configEnemies;
   ConfigRef<ConfigBullets> configBullets;
-  LevelLogic* levelLogic = nullptr;
-  UILogic* uiLogic = nullptr;
-  AudioLogic* audioLogic = nullptr;
-  ParticlesLogic* particlesLogic = nullptr;
-  EnemiesLogic* enemiesLogic = nullptr;
-  BulletsLogic* bulletsLogic = nullptr;
-  TextLogic* textLogic = nullptr;
+  // The run's logic: the level logic, the UI and the music exist in the play scene only; the
+  // rest in every scene with a hub (the gallery too).
+  HubLink<LevelLogic> levelLogic{"levelLogic"};
+  HubLink<UILogic> uiLogic{"uiLogic"};
+  HubLink<AudioLogic> audioLogic{"audioLogic"};
+  HubLink<ParticlesLogic> particlesLogic{"particlesLogic"};
+  HubLink<EnemiesLogic> enemiesLogic{"enemiesLogic"};
+  HubLink<BulletsLogic> bulletsLogic{"bulletsLogic"};
+  HubLink<TextLogic> textLogic{"textLogic"};
   // Gameplay raises these; the UI listens.
   GameEvents events;
 
@@ -61,19 +67,29 @@ class LevelHub : public base::BaseSingleton<LevelHub> {
   static LevelHub* Instance();
 
   // The load check of every scene the programs load: a scene holding any of the game's
-  // components holds a hub, so a scene built without one stops at its load, not at the first
-  // component that asks. Empty when the scene is sound.
+  // components holds a hub, and the hub names every configuration record and the logic every
+  // scene with a hub has (a play scene, recognised by its level logic, also its UI and music),
+  // so a scene built without them stops at its load, not at the first component that asks.
+  // Empty when the scene is sound.
   static std::string SceneProblem(const engine::Scene& scene);
 
   // Derived, read only, safe at any time. Paused is the state manager's (false while there is
-  // none); the records are the level logic's (none before they exist); the speed factor is the
-  // run record's, 1 before the first run.
+  // none); the records are the level logic's (none before they exist, nor in a scene without a
+  // run); the speed factor is the run record's, 1 before the first run; the stages are the
+  // level logic's (none in a scene without a run).
   bool Paused() const;
   float SpeedFactor() const;
   game::MatchData* MatchData() const;
   game::GlobalData* GlobalData() const;
+  StageBase* CurrentStage() const;
+  game::MainStage* MainStage() const;
+  game::CircleStage* CircleStage() const;
 
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  // The first record or link a scene must name and this hub lacks; empty when it lacks none.
+  std::string MissingPart() const;
 };
 
 }  // namespace game

@@ -98,11 +98,11 @@ engine::Routine LevelLogic::StartUp() {
   // The pools fill one per wait, so no single frame carries all of them: particles first (the
   // enemies' and bullets' effects come from them), then enemies, then bullets.
   LevelHub* hub = LevelHub::Instance();
-  if (hub->particlesLogic) hub->particlesLogic->Init();
+  hub->particlesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub->enemiesLogic) hub->enemiesLogic->Init();
+  hub->enemiesLogic->Init();
   co_await engine::Wait(0.05f);
-  if (hub->bulletsLogic) hub->bulletsLogic->Init();
+  hub->bulletsLogic->Init();
   co_await engine::Wait(0.05f);
   base::BaseUtility::SetActive(ObjectOf(mainBackgroundOut), true);
   base::BaseUtility::SetActive(BackgroundOf(mainStage), true);
@@ -177,9 +177,9 @@ void LevelLogic::StartRunAt(int level, int subLevel, StageType stageType) {
 void LevelLogic::InitMatchData() {
   LevelHub* hub = LevelHub::Instance();
   auto match = std::make_shared<MatchData>();
-  const ConfigLevel* config = hub->configLevel ? hub->configLevel.get() : nullptr;
-  if (config && globalData) {
-    const ShipsParams& ship = config->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+  const ConfigLevel& config = *hub->configLevel;
+  if (globalData) {
+    const ShipsParams& ship = config.shipParams.at(static_cast<size_t>(globalData->selectedShip));
     match->upgrade_maxHealth = ship.startHealth;
     match->upgrade_maxAmmo = ship.startAmmo;
     match->upgrade_maxShield = ship.startShield;
@@ -192,14 +192,13 @@ void LevelLogic::InitMatchData() {
   match->ship_shield = match->ship_maxShield;
   match->tutorialData =
       globalData ? globalData->CopyTutorialData() : std::make_shared<TutorialData>();
-  if (config) match->match_speedFactor = config->game_startSpeedFactor;
+  match->match_speedFactor = config.game_startSpeedFactor;
   UpdateShipSprites();
 }
 
 void LevelLogic::UpdateShipData() {
-  LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub->configLevel) return;
-  const ConfigLevel& config = *hub->configLevel;
+  if (!matchData) return;
+  const ConfigLevel& config = *LevelHub::Instance()->configLevel;
   MatchData& m = *matchData;
   m.ship_maxHealth = m.upgrade_maxHealth;
   m.ship_maxAmmo = config.upgradeParams.maxAmmo_percent * static_cast<float>(m.upgrade_maxAmmo);
@@ -210,10 +209,9 @@ void LevelLogic::UpdateShipData() {
 }
 
 void LevelLogic::UpdateShipSprites() {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->configLevel || !globalData) return;
-  const ShipsParams& params =
-      hub->configLevel->shipParams.at(static_cast<size_t>(globalData->selectedShip));
+  if (!globalData) return;
+  const ShipsParams& params = LevelHub::Instance()->configLevel->shipParams.at(
+      static_cast<size_t>(globalData->selectedShip));
   auto give = [&params](ShipBase* ship) {
     if (!ship) return;
     ship->healthySprite = params.healthySprite;
@@ -246,8 +244,8 @@ void LevelLogic::SwitchStage(StageType stageType) {
 }
 
 void LevelLogic::NextMainStage() {
+  if (!matchData) return;
   LevelHub* hub = LevelHub::Instance();
-  if (!matchData || !hub->configLevel) return;
   MatchData& m = *matchData;
   m.ship_ammo = m.ship_maxAmmo;
   m.ship_shield = m.ship_maxShield;
@@ -364,7 +362,7 @@ void LevelLogic::DevelopmentKeys() {
   }
   static constexpr Key kShipKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5};
   for (int i = 0; i < 5; ++i) {
-    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData || !hub->configLevel) continue;
+    if (!Input::GetKeyDown(kShipKeys[i]) || !globalData) continue;
     // A data set with fewer ships than keys ignores the extra keys instead of reading past
     // the list.
     if (static_cast<size_t>(i) >= hub->configLevel->shipParams.size()) continue;

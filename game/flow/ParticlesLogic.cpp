@@ -35,11 +35,7 @@ void ParticleElement::Update() {
   // An effect without a system never finishes by itself.
   if (!ps || ps->IsAlive(true)) return;
   if (sourceTemplate == nullptr) return;  // a template itself, never shown
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->particlesLogic)
-    hub->particlesLogic->PoolParticles(this);
-  else
-    gameObject()->SetActive(false);
+  LevelHub::Instance()->particlesLogic->PoolParticles(this);
 }
 
 void ParticlesLogic::Init() {
@@ -47,9 +43,7 @@ void ParticlesLogic::Init() {
   queued_.clear();
   nextTemplate_ = 0;
   madeOfNext_ = 0;
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles) return;
-  for (engine::GameObject* t : hub->configParticles->Templates()) {
+  for (engine::GameObject* t : LevelHub::Instance()->configParticles->Templates()) {
     ParticleElement* element = t ? t->GetComponent<ParticleElement>() : nullptr;
     if (!element || element->poolSize <= 0) continue;
     // Room for the whole pool now, so filling it later never grows the stack.

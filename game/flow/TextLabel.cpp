@@ -12,8 +12,6 @@ void TextLabel::OnEnable() { UpdateText(); }
 
 void TextLabel::UpdateText() {
   if (!textTranslation) return;
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->textLogic) return;
   if (engine::Text* text = GetComponent<engine::Text>()) text->text = textTranslation->GetText();
 }
 

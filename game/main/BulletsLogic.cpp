@@ -64,8 +64,7 @@ std::string ConfigFile(const LevelHub& hub) {
 const MainBullet* TemplateOf(const LevelHub& hub, MainBulletType t) {
   const int i = Index(t);
   const std::string field = std::string("/") + kTemplateFields[i];
-  engine::GameObject* original =
-      hub.configBullets ? hub.configBullets.get()->*kTypes[i].bulletTemplate : nullptr;
+  engine::GameObject* original = (*hub.configBullets).*kTypes[i].bulletTemplate;
   if (!original) throw engine::DataError(ConfigFile(hub), field, "expected a bullet template");
   const MainBullet* bullet = original->GetComponent<MainBullet>();
   if (!bullet)
@@ -83,9 +82,8 @@ void BulletsLogic::Init() {
   for (auto& stack : bullets) stack.clear();
   activeBullets.clear();
   // A broken template stops the start-up rather than the first shot of its type.
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configBullets)
-    for (int i = 0; i < kMainBulletTypeCount; ++i) TemplateOf(*hub, static_cast<MainBulletType>(i));
+  const LevelHub& hub = *LevelHub::Instance();
+  for (int i = 0; i < kMainBulletTypeCount; ++i) TemplateOf(hub, static_cast<MainBulletType>(i));
 }
 
 MainBullet* BulletsLogic::Shoot(glm::vec2 startPos, glm::vec2 dir, engine::GameObject* parentObject,
@@ -109,16 +107,15 @@ MainBullet* BulletsLogic::Shoot(glm::vec2 startPos, glm::vec2 dir, engine::GameO
   const float z = b->transform()->position().z;
   b->transform()->SetPosition({startPos.x, startPos.y, z});
   const TypeRecord& record = kTypes[i];
-  const MainParams* params = hub->configLevel ? &hub->configLevel->mainParams : nullptr;
-  b->damage = params ? params->*record.damage : 0;
-  const float speed = params && record.speed ? params->*record.speed : 0.0f;
+  const MainParams& params = hub->configLevel->mainParams;
+  b->damage = params.*record.damage;
+  const float speed = record.speed ? params.*record.speed : 0.0f;
 
   b->gameObject()->SetActive(true);
   b->ResetBullet();
   b->SetVelocity(speed, dir);
 
-  if (playSound && hub->configAudio)
-    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*record.sound));
+  if (playSound) base::SoundManager::Instance()->PlaySound(&((*hub->configAudio).*record.sound));
 
   activeBullets.push_back(b);
   return b;

@@ -35,10 +35,7 @@ constexpr float kWarpMinDistance = 2.5f;
 // The second shot of a double reflection trails the first.
 constexpr float kDoubleReflectSpeed = 0.8f;
 
-MainStage* TheMainStage() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
-}
+MainStage* TheMainStage() { return LevelHub::Instance()->MainStage(); }
 
 engine::GameObject* MainShipObject(const MainStage* stage) {
   if (!stage) return nullptr;
@@ -54,10 +51,8 @@ EnemyPiece* PieceOf(const engine::Collider2D* collider) {
 void ShowEffect(engine::GameObject* ConfigParticles::*particles,
                 base::BaseAudioElement ConfigAudio::*sound, glm::vec2 pos, glm::vec4 color) {
   LevelHub* hub = LevelHub::Instance();
-  if (hub->particlesLogic && hub->configParticles)
-    hub->particlesLogic->ShowParticles(hub->configParticles.get()->*particles, pos, color, color);
-  if (sound && hub->configAudio)
-    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
+  hub->particlesLogic->ShowParticles((*hub->configParticles).*particles, pos, color, color);
+  if (sound) base::SoundManager::Instance()->PlaySound(&((*hub->configAudio).*sound));
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void MainBullet::FixedUpdate() {
       }
     }
   }
-  if (hub->configUI && hub->configUI->IsOutsideScreen(transform()->position())) PoolBullet();
+  if (hub->configUI->IsOutsideScreen(transform()->position())) PoolBullet();
 }
 
 void MainBullet::LookAtDirection() {
@@ -125,13 +120,7 @@ void MainBullet::LookAtDirection() {
 
 void MainBullet::OnTriggerEnter2D(engine::Collider2D* other) { CheckCollision(other, Position()); }
 
-void MainBullet::PoolBullet() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->bulletsLogic)
-    hub->bulletsLogic->PoolBullet(this);
-  else
-    gameObject()->SetActive(false);
-}
+void MainBullet::PoolBullet() { LevelHub::Instance()->bulletsLogic->PoolBullet(this); }
 
 bool MainBullet::IsFriendly(MainBulletType t) {
   const int v = static_cast<int>(t);
@@ -177,19 +166,17 @@ bool MainBullet::CheckCollision(engine::Collider2D* collider, glm::vec2 pos) {
     engine::GameObject* ship = MainShipObject(stage);
     if (parentObject && parentObject == ship) return false;
     if (IsBounceBullet()) {
-      if (hub->bulletsLogic) {
-        hub->bulletsLogic->Shoot(pos, -direction, ship, MainBulletType::FRIENDLY_BULLET, false);
-        if (match && match->rune_doubleReflect) {
-          if (MainBullet* second = hub->bulletsLogic->Shoot(pos, -direction, ship,
-                                                            MainBulletType::FRIENDLY_BULLET, false))
-            second->SetVelocity(second->speed * kDoubleReflectSpeed, second->direction);
-        }
+      hub->bulletsLogic->Shoot(pos, -direction, ship, MainBulletType::FRIENDLY_BULLET, false);
+      if (match && match->rune_doubleReflect) {
+        if (MainBullet* second = hub->bulletsLogic->Shoot(pos, -direction, ship,
+                                                          MainBulletType::FRIENDLY_BULLET, false))
+          second->SetVelocity(second->speed * kDoubleReflectSpeed, second->direction);
       }
       ShowReflectEffect(pos);
     } else {
       ShowAbsorbEffect(pos);
     }
-    if (match && match->rune_absorbAmmo && hub->configLevel)
+    if (match && match->rune_absorbAmmo)
       match->ship_ammo += hub->configLevel->runeParams.absorbAmmo_percent;
     madeDamage = true;
     PoolBullet();

@@ -76,11 +76,7 @@ void MainBulletLaser::FixedUpdate() {
   if (LevelLogic::IsPaused()) return;
   time -= engine::Time::fixedDeltaTime() * LevelHub::Instance()->SpeedFactor();
   if (time > 0.0f) return;
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->bulletsLogic)
-    hub->bulletsLogic->PoolBullet(this);
-  else
-    gameObject()->SetActive(false);
+  LevelHub::Instance()->bulletsLogic->PoolBullet(this);
 }
 
 }  // namespace game

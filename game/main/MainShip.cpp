@@ -12,18 +12,15 @@ namespace game {
 namespace {
 
 base::BaseAudioElement* Sound(base::BaseAudioElement ConfigAudio::*field) {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->configAudio ? &(hub->configAudio.get()->*field) : nullptr;
+  return &((*LevelHub::Instance()->configAudio).*field);
 }
 
 void Play(base::BaseAudioElement ConfigAudio::*field) {
-  if (base::BaseAudioElement* sound = Sound(field))
-    base::SoundManager::Instance()->PlaySound(sound);
+  base::SoundManager::Instance()->PlaySound(Sound(field));
 }
 
 void Stop(base::BaseAudioElement ConfigAudio::*field) {
-  if (base::BaseAudioElement* sound = Sound(field))
-    base::SoundManager::Instance()->StopSound(sound);
+  base::SoundManager::Instance()->StopSound(Sound(field));
 }
 
 bool IsOn(const engine::GameObject* object) { return object && object->activeSelf(); }

@@ -33,9 +33,7 @@ constexpr float kChargingVisualTime = 0.3f;
 MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio)
-    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
+  base::SoundManager::Instance()->PlaySound(&((*LevelHub::Instance()->configAudio).*sound));
 }
 
 MainBulletType ShotType(StyleType style, bool charged) {
@@ -63,9 +61,8 @@ void MainStage::ResetStage() {
 
 void MainStage::InitStage() {
   StageBase::InitStage();
-  LevelHub* hub = LevelHub::Instance();
-  if (background && hub->configLevel)
-    background->SetSpeed(hub->configLevel->mainParams.backgroundSpeed);
+  if (background)
+    background->SetSpeed(LevelHub::Instance()->configLevel->mainParams.backgroundSpeed);
   charging = false;
   protecting = false;
   holdLessonShowing_ = false;
@@ -84,8 +81,7 @@ void MainStage::InitStage() {
 }
 
 base::BaseAudioElement* MainStage::StageSong() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->configAudio ? &hub->configAudio->songMainStage : nullptr;
+  return &LevelHub::Instance()->configAudio->songMainStage;
 }
 
 engine::Routine MainStage::ShowUpgradePanel() {
@@ -113,20 +109,20 @@ bool MainStage::StartsItself() const { return false; }
 void MainStage::NextStage() {
   CleanStage();
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub->levelLogic;
+  LevelLogic& logic = *hub->levelLogic;
   MatchData* match = Match();
-  if (!logic || !match || !hub->configLevel) return;
+  if (!match) return;
   const bool lastSubLevel = match->match_subLevel >= hub->configLevel->game_subLevelsPerLevel - 1;
   if (lastSubLevel || match->match_style == StyleType::ONEDIMENSION) {
     // A new level plays the old level's backdrop out while the new one comes in. A
     // one-dimension run passing between sublevels of one level stays silent.
     if (lastSubLevel) {
-      if (logic->mainBackgroundOut) logic->mainBackgroundOut->SetData();
+      if (logic.mainBackgroundOut) logic.mainBackgroundOut->SetData();
       Play(&ConfigAudio::stageSwitch);
     }
-    logic->NextMainStage();
+    logic.NextMainStage();
   } else {
-    logic->NextOtherStage();
+    logic.NextOtherStage();
     Play(&ConfigAudio::stageSwitch);
   }
 }
@@ -171,7 +167,7 @@ engine::Routine MainStage::PlayTutorialSteps(TutorialData& tutorial) {
     CompleteTutorialStep(&TutorialData::stageMainBarsCompleted);
     co_await engine::Wait(1.0f);
   }
-  const int lastSubLevel = hub->configLevel ? hub->configLevel->game_subLevelsPerLevel - 1 : 0;
+  const int lastSubLevel = hub->configLevel->game_subLevelsPerLevel - 1;
   if (!tutorial.stageMainChargeCompleted && match && match->match_subLevel == lastSubLevel) {
     ShowTutorialStep(TutorialStep::MAIN_CHARGE);
     co_await SpawnTutorialPattern(EnemyPatternFilter::CHARGE_TUTORIAL);
@@ -194,7 +190,7 @@ engine::Routine MainStage::OpenMainVisit(StageBase& stage, bool& drawPatterns) {
   if (!match || !stage.stageData) co_return;
   if (match->match_subLevel <= 2) {
     hub->events.levelCaptionShown.Raise();
-    co_await engine::Wait(hub->configUI ? hub->configUI->waitLevelTextTime : 0.0f);
+    co_await engine::Wait(hub->configUI->waitLevelTextTime);
     hub->events.levelCaptionHidden.Raise();
   } else {
     const size_t queued = stage.stageData->enemiesToAdd.size();
@@ -224,22 +220,20 @@ void MainStage::EndStage() {
   charging = false;
   protecting = false;
   holdLessonShowing_ = false;
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  LevelHub::Instance()->bulletsLogic->PoolActiveBullets();
 }
 
 void MainStage::CleanStage() {
   // The wave routine stops here, and with it a hold lesson that was showing.
   holdLessonShowing_ = false;
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->bulletsLogic) hub->bulletsLogic->PoolActiveBullets();
+  LevelHub::Instance()->bulletsLogic->PoolActiveBullets();
   StageBase::CleanStage();
 }
 
 void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool infiniteLoop,
                            int /*value*/, std::vector<EnemyBase*>& spawned) {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->enemiesLogic || !enemyBase) return;
+  if (!enemyBase) return;
   auto* source = dynamic_cast<MainEnemy*>(enemyBase);
   if (!source) {
     // The pattern list's checks name only main enemy templates for this stage; a template
@@ -255,7 +249,7 @@ void MainStage::SpawnEnemy(EnemyBase* enemyBase, const EnemyPath* path, bool inf
   enemy->SetPath(path, infiniteLoop);
   if (!enemy->path) {
     // Without a path the enemy waits at the bottom centre of the playfield.
-    const float width = hub->configUI ? hub->configUI->screenWidth : 0.0f;
+    const float width = hub->configUI->screenWidth;
     const glm::vec3 p = enemy->transform()->position();
     enemy->transform()->SetPosition(glm::vec3(width * 0.5f, 0.0f, p.z));
   }
@@ -283,10 +277,9 @@ void MainStage::ReleaseLeft() {
 void MainStage::PressRight() {
   StageBase::PressRight();
   if (!stageStarted()) return;
-  LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->configLevel || !match) return;
-  const float ammoPerShot = hub->configLevel->mainParams.ammoPerShot;
+  if (!match) return;
+  const float ammoPerShot = LevelHub::Instance()->configLevel->mainParams.ammoPerShot;
   if (match->ship_ammo >= ammoPerShot) {
     match->ship_ammo -= ammoPerShot;
     chargingTime = 0.0f;
@@ -301,10 +294,10 @@ void MainStage::ReleaseRight() {
   if (!stageStarted() || !charging) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->configLevel || !match) return;
+  if (!match) return;
   const MainParams& params = hub->configLevel->mainParams;
 
-  if (hub->bulletsLogic && mainShip) {
+  if (mainShip) {
     engine::GameObject* muzzle = mainShip->barrel ? mainShip->barrel : mainShip->gameObject();
     const glm::vec3 p = muzzle->transform().position();
     const bool charged = chargingTime >= params.shotChargeMaxTime;
@@ -320,7 +313,7 @@ void MainStage::ReleaseRight() {
 void MainStage::UpdateAmmo() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->configLevel || !match) return;
+  if (!match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
   const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
@@ -352,7 +345,7 @@ void MainStage::UpdateAmmo() {
 void MainStage::UpdateShield() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->configLevel || !match) return;
+  if (!match) return;
   const ConfigLevel& config = *hub->configLevel;
   const MainParams& params = config.mainParams;
   const float dt = engine::Time::deltaTime() * LevelHub::Instance()->SpeedFactor();
@@ -408,17 +401,17 @@ void MainStage::TakeDamage(int damage) {
   if (damage == 0) return;
 
   const bool barsDone = match->tutorialData && match->tutorialData->stageMainBarsCompleted;
-  const bool devInvincible = hub->levelLogic && hub->levelLogic->invincible;
+  const bool devInvincible = hub->levelLogic->invincible;
   if (match->match_invincibleTime > 0.0f || !barsDone || devInvincible) return;
 
-  const ConfigLevel* config = hub->configLevel ? hub->configLevel.get() : nullptr;
-  const float invincibleTime = config ? config->game_invincibleTime : 0.0f;
+  const ConfigLevel& config = *hub->configLevel;
+  const float invincibleTime = config.game_invincibleTime;
 
   // An absorbed hit alerts too: it still cost the extra shield.
   hub->events.damageTaken.Raise();
 
   if (match->rune_extraShield && extraShieldCooldown <= 0.0f) {
-    extraShieldCooldown = config ? config->runeParams.extraShield_cooldown : 0.0f;
+    extraShieldCooldown = config.runeParams.extraShield_cooldown;
     Play(&ConfigAudio::shipExtraShieldHit);
     match->match_invincibleTime = invincibleTime;
     if (mainShip) mainShip->StartFlashEffect();
@@ -455,7 +448,7 @@ void MainStage::TakeDamage(int damage) {
 void MainStage::SpawnDamageBullets() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->bulletsLogic || !hub->configLevel || !match || !mainShip) return;
+  if (!match || !mainShip) return;
   if (!match->rune_spawnBullets) return;
   const int n = hub->configLevel->runeParams.spawnBullets_bulletCount;
   const glm::vec3 p = mainShip->transform()->position();

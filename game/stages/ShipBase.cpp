@@ -70,9 +70,9 @@ void ShipBase::Fields(engine::FieldVisitor& v) {
 }
 
 void ShipBase::UpdateSprite() {
-  LevelHub* hub = LevelHub::Instance();
-  if (!spriteRenderer || !hub->levelLogic || !hub->levelLogic->matchData) return;
-  const int h = hub->levelLogic->matchData->ship_health;
+  const MatchData* match = LevelHub::Instance()->MatchData();
+  if (!spriteRenderer || !match) return;
+  const int h = match->ship_health;
   if (h >= 3)
     spriteRenderer->sprite = healthySprite;
   else if (h == 2)
@@ -83,51 +83,45 @@ void ShipBase::UpdateSprite() {
 
 void ShipBase::ShowEffect(engine::GameObject* particleTemplate, glm::vec4 c1, glm::vec4 c2,
                           base::BaseAudioElement* sound) {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->particlesLogic && particleTemplate) {
+  if (particleTemplate) {
     const glm::vec3 p = transform()->position();
-    hub->particlesLogic->ShowParticles(particleTemplate, glm::vec2(p.x, p.y), c1, c2);
+    LevelHub::Instance()->particlesLogic->ShowParticles(particleTemplate, glm::vec2(p.x, p.y), c1,
+                                                        c2);
   }
   if (sound) base::SoundManager::Instance()->PlaySound(sound);
 }
 
 void ShipBase::ShowDestroyEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->destroy, hitColor1, hitColor2, &hub->configAudio->shipDestroy);
 }
 
 void ShipBase::ShowHitEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->hit, hitColor1, hitColor2, &hub->configAudio->shipHit);
 }
 
 void ShipBase::ShowLoseCoinsEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipLoseCoins, coinColor1, coinColor2,
              &hub->configAudio->shipLoseCoins);
 }
 
 void ShipBase::ShowGainCoinsEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipGainCoins, coinColor1, coinColor2,
              &hub->configAudio->shipGainCoins);
 }
 
 void ShipBase::ShowHealEffect() {
   LevelHub* hub = LevelHub::Instance();
-  if (!hub->configParticles || !hub->configAudio) return;
   ShowEffect(hub->configParticles->shipHeal, healColor1, healColor2, &hub->configAudio->shipHeal);
 }
 
 void ShipBase::StartFlashEffect() {
-  LevelHub* hub = LevelHub::Instance();
-  if (!simpleEffect || !hub->configLevel) return;
+  if (!simpleEffect) return;
   simpleEffect->StartEffect(base::BaseSimpleEffects2D::EffectType::flash, 2,
-                            hub->configLevel->game_invincibleTime * 0.5f, nullptr);
+                            LevelHub::Instance()->configLevel->game_invincibleTime * 0.5f, nullptr);
 }
 
 void ShipBase::StopFlashEffect() {

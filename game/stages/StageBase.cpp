@@ -29,13 +29,10 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-LevelLogic* Logic() { return LevelHub::Instance()->levelLogic; }
-
 MatchData* Match() { return LevelHub::Instance()->MatchData(); }
 
 void PlayStageSwitch() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->stageSwitch);
+  base::SoundManager::Instance()->PlaySound(&LevelHub::Instance()->configAudio->stageSwitch);
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ void StageBase::InitStage() {
   if (ship) {
     ship->UpdateSprite();
     glm::vec3 p = ship->transform()->position();
-    if (hub->configUI) p.y = hub->configUI->shipPositionY;
+    p.y = hub->configUI->shipPositionY;
     ship->transform()->SetPosition(p);
     if (ship->piece) {
       ship->piece->SetActive(false);
@@ -81,7 +78,7 @@ void StageBase::InitStage() {
 
   gameObject()->SetActive(true);
 
-  if (hub->configLevel && stageData) {
+  if (stageData) {
     const PatternPacing& pacing = hub->configLevel->Pacing(stageType);
     stageData->waitForEnemiesToStartPattern = pacing.waitForEnemiesToStartPattern;
     stageData->waitTimeAfterEachPattern = pacing.waitTimeAfterEachPattern;
@@ -95,8 +92,7 @@ void StageBase::InitStage() {
 }
 
 base::BaseAudioElement* StageBase::StageSong() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->configAudio ? &hub->configAudio->songOtherStage : nullptr;
+  return &LevelHub::Instance()->configAudio->songOtherStage;
 }
 
 void StageBase::EndStage() {
@@ -113,9 +109,7 @@ void StageBase::EndStage() {
 // A side stage always hands back to the main stage.
 void StageBase::NextStage() {
   CleanStage();
-  LevelLogic* logic = Logic();
-  if (!logic) return;
-  logic->NextMainStage();
+  LevelHub::Instance()->levelLogic->NextMainStage();
   PlayStageSwitch();
 }
 
@@ -203,7 +197,7 @@ engine::Routine StageBase::PlayTutorialSteps(TutorialData& tutorial) {
   if (!flag || tutorial.*flag) co_return;
   ShowTutorialStep(TutorialOverlay());
   LevelHub* hub = LevelHub::Instance();
-  co_await engine::Wait(hub->configUI ? hub->configUI->waitTutorialTime : 0.0f);
+  co_await engine::Wait(hub->configUI->waitTutorialTime);
   // Presses since the stage was cleaned count, those of its first half second included.
   while (!(stageData->leftUsed && stageData->rightUsed)) co_await engine::Wait(0.1f);
   CompleteTutorialStep(flag);
@@ -219,12 +213,12 @@ engine::Routine StageBase::SpawnTutorialPattern(EnemyPatternFilter filter) {
 // The run record always takes the flag; the saved record only the first time ever, so a later
 // tutorial run replays the steps without writing the save again.
 void StageBase::CompleteTutorialStep(bool TutorialData::*flag) {
-  LevelLogic* logic = Logic();
   MatchData* match = Match();
   if (match && match->tutorialData) match->tutorialData.get()->*flag = true;
-  if (logic && logic->globalData && !(logic->globalData->tutorialData.*flag)) {
-    logic->globalData->tutorialData.*flag = true;
-    logic->globalData->SaveGlobalData();
+  GlobalData* global = LevelHub::Instance()->GlobalData();
+  if (global && !(global->tutorialData.*flag)) {
+    global->tutorialData.*flag = true;
+    global->SaveGlobalData();
   }
   LevelHub* hub = LevelHub::Instance();
   hub->events.tutorialHidden.Raise();
@@ -309,7 +303,7 @@ int CoinsOf(const EnemyBase* enemy, const ConfigLevel& config) {
 const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter filter) {
   LevelHub* hub = LevelHub::Instance();
   EnemyPatternList* list = enemyPatterns.get();
-  if (!list || !stageData || !hub->configLevel) return nullptr;
+  if (!list || !stageData) return nullptr;
   const ConfigLevel& config = *hub->configLevel;
 
   const std::vector<EnemyPattern>& candidates =
@@ -339,9 +333,7 @@ const EnemyPattern* StageBase::GetEnemyPattern(int intensity, EnemyPatternFilter
 }
 
 int StageBase::GetPatternCount(int intensity) const {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->configLevel) return 0;
-  const ConfigLevel& config = *hub->configLevel;
+  const ConfigLevel& config = *LevelHub::Instance()->configLevel;
   const PatternPacing& pacing = config.Pacing(stageType);
   const int minCount = pacing.minPatternCount, maxCount = pacing.maxPatternCount;
   // Rounded, the share of the maximum intensity is 0 up to one half and 1 above: a step.
@@ -359,7 +351,7 @@ int StageBase::GetPatternCount(int intensity) const {
 engine::Routine StageBase::SpawnEnemies() {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = Match();
-  if (!hub->configLevel || !match || !stageData) co_return;
+  if (!match || !stageData) co_return;
   const ConfigLevel& config = *hub->configLevel;
 
   match->UpdateIntensity();

@@ -74,7 +74,7 @@ void AchievementsPanel::RefreshData() {
 
 void AchievementsPanel::GoBack() {
   PlayButtonPress();
-  if (UILogic* ui = LevelHub::Instance()->uiLogic) ui->ShowMainMenuPanel();
+  LevelHub::Instance()->uiLogic->ShowMainMenuPanel();
 }
 
 }  // namespace game

@@ -31,10 +31,9 @@ void DamageAlert::SetAlpha(float a) {
 }
 
 float DamageAlert::TargetAlpha() {
-  LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub->levelLogic;
-  const StageBase* stage = logic ? logic->currentStage : nullptr;
-  const MatchData* match = logic ? logic->matchData.get() : nullptr;
+  const LevelHub* hub = LevelHub::Instance();
+  const StageBase* stage = hub->CurrentStage();
+  const MatchData* match = hub->MatchData();
   if (!stage || stage->stageType != StageType::MAIN || !match || match->ship_health != 1)
     return 0.0f;
   return kLastHealthAlpha;

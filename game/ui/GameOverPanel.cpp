@@ -63,12 +63,11 @@ MatchData& Match() { return *Hub().MatchData(); }
 // file, not an empty label.
 const std::string& Label(const TextRef ConfigText::*field, const char* key) {
   const LevelHub& hub = Hub();
-  const TextRef* ref = hub.configText ? &((*hub.configText).*field) : nullptr;
-  if (!ref || !*ref)
-    throw engine::DataError(
-        ConfigLoader::PathOf(hub.configText.name().empty() ? "text" : hub.configText.name()),
-        std::string("/") + key, "expected the name of a text");
-  return (*ref)->GetText();
+  const TextRef& ref = (*hub.configText).*field;
+  if (!ref)
+    throw engine::DataError(ConfigLoader::PathOf(hub.configText.name()), std::string("/") + key,
+                            "expected the name of a text");
+  return ref->GetText();
 }
 
 int MaxExpLevel() { return static_cast<int>(Hub().configLevel->game_expLevels.size()) - 1; }

@@ -183,8 +183,7 @@ void HUDPanel::UpdateAmmo(float percent) {
 }
 
 void HUDPanel::HideElements() {
-  LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = LevelHub::Instance()->CurrentStage();
   // The marks change as soon as the stage is switched to, so its lesson and its wait already
   // show the right ones.
   if (stage) ShowStageIcons(stage->stageType);
@@ -235,9 +234,8 @@ void HUDPanel::ShowLevelText() {
   if (!levelText) return;
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = hub->MatchData();
-  const std::string label = hub->configText && hub->configText->Level_Label
-                                ? hub->configText->Level_Label->GetText()
-                                : "$1";
+  const TextRef& caption = hub->configText->Level_Label;
+  const std::string label = caption ? caption->GetText() : "$1";
   levelText->text =
       FormatLevelText(label, match ? match->match_level : 0, match ? match->match_subLevel : 0);
   Extensions::TransitionIn(levelText->gameObject(), false, true);
@@ -248,8 +246,7 @@ void HUDPanel::HideLevelText() {
 }
 
 StageBase* HUDPanel::LiveStage() {
-  LevelHub* hub = LevelHub::Instance();
-  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = LevelHub::Instance()->CurrentStage();
   if (!stage || LevelLogic::IsPaused() || !stage->stageStarted()) return nullptr;
   return stage;
 }
@@ -257,9 +254,9 @@ StageBase* HUDPanel::LiveStage() {
 void HUDPanel::PauseGame() {
   if (!LiveStage()) return;
   LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio) base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+  base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
   base::StateManager::Instance()->Pause(true);
-  if (hub->uiLogic) hub->uiLogic->ShowPausePanel();
+  hub->uiLogic->ShowPausePanel();
 }
 
 void HUDPanel::PressLeft() {

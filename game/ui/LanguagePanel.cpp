@@ -41,29 +41,24 @@ void LanguagePanel::Show(bool show) {
     Extensions::TransitionOut(gameObject(), false);
     return;
   }
-  LevelHub* hub = LevelHub::Instance();
-  const LevelLogic* logic = hub->levelLogic;
-  if (backButton) backButton->SetActive(!(logic && logic->pickInitialLanguage));
+  if (backButton) backButton->SetActive(!LevelHub::Instance()->levelLogic->pickInitialLanguage);
   Extensions::TransitionIn(gameObject(), false, true);
 }
 
 void LanguagePanel::SetLanguage(int n) {
   LevelHub* hub = LevelHub::Instance();
-  LevelLogic* logic = hub->levelLogic;
+  LevelLogic& logic = *hub->levelLogic;
   GlobalData* global = hub->GlobalData();
   if (global && n >= 0 && n < static_cast<int>(std::size(kLanguageByNumber)))
     global->ChangeLanguage(kLanguageByNumber[n]);
-  if (!logic || !logic->pickInitialLanguage) {
+  if (!logic.pickInitialLanguage) {
     ShowSettingsPanel();
     return;
   }
-  logic->pickInitialLanguage = false;
-  logic->Init(false, !(global && global->tutorialData.stageMainBarsCompleted));
+  logic.pickInitialLanguage = false;
+  logic.Init(false, !(global && global->tutorialData.stageMainBarsCompleted));
 }
 
-void LanguagePanel::ShowSettingsPanel() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowSettingsPanel();
-}
+void LanguagePanel::ShowSettingsPanel() { LevelHub::Instance()->uiLogic->ShowSettingsPanel(); }
 
 }  // namespace game

@@ -117,7 +117,7 @@ void LeaderboardsPanel::Next() {
 
 void LeaderboardsPanel::GoBack() {
   PlayButtonPress();
-  if (UILogic* ui = LevelHub::Instance()->uiLogic) ui->ShowMainMenuPanel();
+  LevelHub::Instance()->uiLogic->ShowMainMenuPanel();
 }
 
 }  // namespace game

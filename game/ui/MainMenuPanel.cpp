@@ -19,10 +19,7 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-UILogic* Ui() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->uiLogic;
-}
+UILogic& Ui() { return *LevelHub::Instance()->uiLogic; }
 
 void SwitchOff(engine::GameObject* object) {
   if (object) object->SetActive(false);
@@ -84,17 +81,15 @@ void MainMenuPanel::Show(bool show) {
 
 void MainMenuPanel::Play() {
   PlayButtonPress();
-  if (UILogic* ui = Ui()) ui->ShowStylePanel();
+  Ui().ShowStylePanel();
 }
 
 void MainMenuPanel::ChangeShips() {
   PlayButtonPress();
-  if (UILogic* ui = Ui()) ui->ShowShipPanel();
+  Ui().ShowShipPanel();
 }
 
-void MainMenuPanel::ShowSettings() {
-  if (UILogic* ui = Ui()) ui->ShowSettingsPanel();
-}
+void MainMenuPanel::ShowSettings() { Ui().ShowSettingsPanel(); }
 
 void MainMenuPanel::ShowAchievement() {
   PlayButtonPress();
@@ -109,8 +104,7 @@ void MainMenuPanel::ShowLeaderboard() {
 void MainMenuPanel::QuitGame() {
   PlayButtonPress();
   Extensions::TransitionOut(gameObject(), false);
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->levelLogic) hub->levelLogic->ExitGame();
+  LevelHub::Instance()->levelLogic->ExitGame();
 }
 
 bool MainMenuPanel::CanQuit() {

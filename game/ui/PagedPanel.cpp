@@ -21,8 +21,7 @@ void PagedPanel::Next() {
 
 void PagedPanel::GoBack() {
   PlayButtonPress();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  LevelHub::Instance()->uiLogic->ShowMainMenuPanel();
 }
 
 void PagedPanel::BindPaging(engine::GameObject* previousButton, engine::GameObject* nextButton,

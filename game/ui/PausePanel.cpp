@@ -20,10 +20,7 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-LevelLogic* Logic() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->levelLogic;
-}
+LevelLogic& Logic() { return *LevelHub::Instance()->levelLogic; }
 
 // The run being left, as the analytics hooks take it.
 template <class Hook>
@@ -65,21 +62,20 @@ void PausePanel::UpdateSoundText() { SettingsPanel::WriteSoundText(soundButtonTe
 
 void PausePanel::ContinueGame() {
   PlayButtonPress();
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowLevel();
-  if (LevelLogic* logic = Logic()) logic->WaitToUnpause();
+  LevelHub::Instance()->uiLogic->ShowLevel();
+  Logic().WaitToUnpause();
 }
 
 void PausePanel::RestartGame() {
   PlayButtonPress();
   ReportLeaving(AnalyticsManager::RestartGame);
-  if (LevelLogic* logic = Logic()) logic->Init(true, false);
+  Logic().Init(true, false);
 }
 
 void PausePanel::QuitGame() {
   PlayButtonPress();
   ReportLeaving(AnalyticsManager::QuitGame);
-  if (LevelLogic* logic = Logic()) logic->Init(false, false);
+  Logic().Init(false, false);
 }
 
 void PausePanel::ChangeSound() {

@@ -28,25 +28,21 @@ namespace {
 using Extensions = base::BaseExtensionsUtilities;
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
+  if (base::SoundManager* sounds = base::SoundManager::Instance())
+    sounds->PlaySound(&((*LevelHub::Instance()->configAudio).*sound));
 }
 
 const ShipsParams* SelectedShip() {
   LevelHub* hub = LevelHub::Instance();
   const GlobalData* global = hub->GlobalData();
-  if (!hub->configLevel || !global) return nullptr;
+  if (!global) return nullptr;
   const auto& ships = hub->configLevel->shipParams;
   if (global->selectedShip < 0 || static_cast<size_t>(global->selectedShip) >= ships.size())
     return nullptr;
   return &ships[static_cast<size_t>(global->selectedShip)];
 }
 
-MainStage* TheMainStage() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
-}
+MainStage* TheMainStage() { return LevelHub::Instance()->MainStage(); }
 
 void StartMainStage() {
   MainStage* stage = TheMainStage();
@@ -227,13 +223,10 @@ void RunePanel::RefreshData() {
   base::BaseUtility::SetActive(nextButton, current < max - 1);
   if (current < 0 || current >= static_cast<int>(runes.size())) return;
   const int rune = runes[static_cast<size_t>(current)];
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configLevel) {
-    const RuneParams& params = hub->configLevel->runeParams;
-    if (visual) visual->sprite = *RuneIcon(params, rune);
-    const TextRef* description = RuneDescription(params, rune);
-    if (descriptionText && *description) descriptionText->text = (*description)->GetText();
-  }
+  const RuneParams& params = LevelHub::Instance()->configLevel->runeParams;
+  if (visual) visual->sprite = *RuneIcon(params, rune);
+  const TextRef* description = RuneDescription(params, rune);
+  if (descriptionText && *description) descriptionText->text = (*description)->GetText();
   if (visual) Extensions::TransitionIn(visual->gameObject(), false, true);
   if (descriptionText) Extensions::TransitionIn(descriptionText->gameObject(), false, true);
 }
@@ -265,19 +258,19 @@ void RunePanel::Select() {
   if (rune != kHeal && rune != kMaxHealth) Play(&ConfigAudio::selectRune);
   *RuneFlag(*match, rune) = true;
   MainStage* stage = TheMainStage();
-  LevelLogic* logic = hub->levelLogic;
+  LevelLogic& logic = *hub->levelLogic;
   if (rune == kHeal) {
     if (stage) stage->TakeDamage(-2);
     Play(&ConfigAudio::shipHeal);
   } else if (rune == kMaxHealth) {
     match->upgrade_maxHealth += 1;
-    if (logic) logic->UpdateShipData();
+    logic.UpdateShipData();
     if (stage) stage->TakeDamage(-1);
     Play(&ConfigAudio::shipHeal);
   } else if (rune == kMaxAmmoShield) {
     match->upgrade_maxAmmo += 1;
     match->upgrade_maxShield += 1;
-    if (logic) logic->UpdateShipData();
+    logic.UpdateShipData();
   }
   ShowPanel(false);
   StartMainStage();

@@ -40,7 +40,7 @@ void SettingsPanel::Show(bool show) {
 void SettingsPanel::WriteSoundText(engine::Text* text) {
   LevelHub* hub = LevelHub::Instance();
   const GlobalData* global = hub->GlobalData();
-  if (!text || !global || !hub->configText) return;
+  if (!text || !global) return;
   const TextRef& label = global->soundOn ? hub->configText->Settings_SoundOn_Label
                                          : hub->configText->Settings_SoundOff_Label;
   if (label) text->text = label->GetText();
@@ -58,14 +58,8 @@ void SettingsPanel::ChangeSound() {
   UpdateSoundText();
 }
 
-void SettingsPanel::ShowLanguagePanel() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowLanguagePanel();
-}
+void SettingsPanel::ShowLanguagePanel() { LevelHub::Instance()->uiLogic->ShowLanguagePanel(); }
 
-void SettingsPanel::ShowMainMenu() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
-}
+void SettingsPanel::ShowMainMenu() { LevelHub::Instance()->uiLogic->ShowMainMenuPanel(); }
 
 }  // namespace game

@@ -36,10 +36,7 @@ void ScaleX(engine::GameObject* bar, float x) {
   bar->transform().SetLocalScale(scale);
 }
 
-GlobalData* Record() {
-  LevelHub* hub = LevelHub::Instance();
-  return hub->levelLogic ? hub->levelLogic->globalData.get() : nullptr;
-}
+GlobalData* Record() { return LevelHub::Instance()->GlobalData(); }
 
 }  // namespace
 
@@ -75,9 +72,7 @@ float ShipPanel::StatScale(int start, int limit) {
 }
 
 const ShipsParams* ShipPanel::CurrentShip() const {
-  LevelHub* hub = LevelHub::Instance();
-  if (!hub->configLevel) return nullptr;
-  const auto& ships = hub->configLevel->shipParams;
+  const auto& ships = LevelHub::Instance()->configLevel->shipParams;
   if (current < 0 || current >= static_cast<int>(ships.size())) return nullptr;
   return &ships[static_cast<size_t>(current)];
 }
@@ -87,8 +82,7 @@ void ShipPanel::Show(bool show) {
     Extensions::TransitionOut(gameObject(), false);
     return;
   }
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configLevel) max = static_cast<int>(hub->configLevel->shipParams.size());
+  max = static_cast<int>(LevelHub::Instance()->configLevel->shipParams.size());
   if (const GlobalData* record = Record()) current = record->selectedShip;
   // A record from a build with more ships still opens on a ship that exists.
   current = std::clamp(current, 0, std::max(max - 1, 0));
@@ -101,8 +95,7 @@ void ShipPanel::RefreshData() {
   base::BaseUtility::SetActive(nextButton, current < max - 1);
   const ShipsParams* ship = CurrentShip();
   const GlobalData* record = Record();
-  LevelHub* hub = LevelHub::Instance();
-  if (!ship || !record || !hub->configLevel) return;
+  if (!ship || !record) return;
 
   if (!IsUnlocked(current, *ship, record->GetCurrentExpLevel())) {
     ShowLocked();
@@ -114,7 +107,7 @@ void ShipPanel::RefreshData() {
   base::BaseUtility::SetActive(lockedText ? lockedText->gameObject() : nullptr, false);
   if (backImage) backImage->color = ship->backColor;
 
-  const UpgradeParams& limits = hub->configLevel->upgradeParams;
+  const UpgradeParams& limits = LevelHub::Instance()->configLevel->upgradeParams;
   ScaleX(healthStatBar, StatScale(ship->startHealth, limits.maxHealth_limit));
   ScaleX(shieldStatBar, StatScale(ship->startShield, limits.maxShield_limit));
   ScaleX(ammoStatBar, StatScale(ship->startAmmo, limits.maxAmmo_limit));
@@ -124,9 +117,9 @@ void ShipPanel::RefreshData() {
 }
 
 std::string ShipPanel::LockedLabel(const ShipsParams& ship) {
-  const ConfigText* texts = LevelHub::Instance()->configText.get();
+  const ConfigText& texts = *LevelHub::Instance()->configText;
   return FillPlaceholder(
-      ConfigText::Required(texts->Select_LockedLevel_Label, "Select_LockedLevel_Label"),
+      ConfigText::Required(texts.Select_LockedLevel_Label, "Select_LockedLevel_Label"),
       std::to_string(ship.expLevelNeeded));
 }
 
@@ -151,7 +144,7 @@ void ShipPanel::Select() {
   record->selectedShip = current;
   hub->levelLogic->InitMatchData();
   record->SaveGlobalData();
-  if (hub->uiLogic) hub->uiLogic->ShowMainMenuPanel();
+  hub->uiLogic->ShowMainMenuPanel();
 }
 
 }  // namespace game

@@ -30,9 +30,8 @@ namespace {
 using Extensions = base::BaseExtensionsUtilities;
 
 void Play(base::BaseAudioElement ConfigAudio::*sound) {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&(hub->configAudio.get()->*sound));
+  if (base::SoundManager* sounds = base::SoundManager::Instance())
+    sounds->PlaySound(&((*LevelHub::Instance()->configAudio).*sound));
 }
 
 engine::GameObject* ObjectOf(engine::Image* image) { return image ? image->gameObject() : nullptr; }
@@ -99,7 +98,7 @@ void ShopPanel::Show(bool show) {
   LevelHub* hub = LevelHub::Instance();
   // The HUD's coin update keeps this counter current; it starts on the balance so the shop
   // opens on the right number instead of counting up to it.
-  if (hub->uiLogic && hub->uiLogic->hudPanel) hub->uiLogic->hudPanel->shopCoinCounter = coinCounter;
+  if (HUDPanel* hud = hub->uiLogic->hudPanel) hud->shopCoinCounter = coinCounter;
   if (coinCounter && hub->MatchData()) coinCounter->count = hub->MatchData()->GetCoins();
   Extensions::TransitionIn(gameObject(), false, true);
   if (closeButton) {
@@ -115,13 +114,13 @@ void ShopPanel::RefreshData() {
   canbuyAmmo = false;
   LevelHub* hub = LevelHub::Instance();
   const MatchData* match = hub->MatchData();
-  if (!match || !hub->configLevel) return;
+  if (!match) return;
   const UpgradeParams& up = hub->configLevel->upgradeParams;
   const int coins = match->GetCoins();
 
   const bool heal = match->ship_health < match->upgrade_maxHealth;
   upgradeHealthPrice = heal ? up.heal_price : up.maxHealth_price;
-  if (healthLabel && hub->configText) {
+  if (healthLabel) {
     const TextRef& title =
         heal ? hub->configText->Shop_healHealth_Label : hub->configText->Shop_maxHealth_Label;
     if (title) healthLabel->text = title->GetText();
@@ -153,16 +152,16 @@ void ShopPanel::Select(int n) {
   LevelHub* hub = LevelHub::Instance();
   MatchData* match = hub->MatchData();
   if (!match) return;
-  LevelLogic* logic = hub->levelLogic;
+  LevelLogic& logic = *hub->levelLogic;
   if (n == 0) {
     if (canbuyHealth) {
       match->GainCoins(-static_cast<float>(upgradeHealthPrice));
       // At full health the point bought is a new one, and it comes filled.
       if (match->ship_health == match->upgrade_maxHealth) {
         match->upgrade_maxHealth += 1;
-        if (logic) logic->UpdateShipData();
+        logic.UpdateShipData();
       }
-      if (logic && logic->mainStage) logic->mainStage->TakeDamage(-1);
+      if (logic.mainStage) logic.mainStage->TakeDamage(-1);
       Play(&ConfigAudio::shipHeal);
     } else {
       Play(&ConfigAudio::notEnoughCoins);
@@ -173,7 +172,7 @@ void ShopPanel::Select(int n) {
       Play(&ConfigAudio::shopBuy);
       match->GainCoins(-static_cast<float>(shield ? upgradeShieldPrice : upgradeAmmoPrice));
       (shield ? match->upgrade_maxShield : match->upgrade_maxAmmo) += 1;
-      if (logic) logic->UpdateShipData();
+      logic.UpdateShipData();
     } else {
       Play(&ConfigAudio::notEnoughCoins);
     }
@@ -182,10 +181,9 @@ void ShopPanel::Select(int n) {
 }
 
 void ShopPanel::Continue() {
-  LevelHub* hub = LevelHub::Instance();
   Play(&ConfigAudio::buttonPress);
   ShowPanel(false);
-  StageBase* stage = hub->levelLogic ? hub->levelLogic->currentStage : nullptr;
+  StageBase* stage = LevelHub::Instance()->CurrentStage();
   if (stage && stage->stageData) stage->stageData->stageStarted = true;
 }
 

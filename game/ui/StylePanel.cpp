@@ -141,7 +141,7 @@ void StylePanel::RefreshData() {
   base::BaseUtility::SetActive(nextButton, current < max - 1);
   LevelHub* hub = LevelHub::Instance();
   const GlobalData* record = hub->GlobalData();
-  if (!hub->configLevel || !record) return;
+  if (!record) return;
   const StyleParams& params = hub->configLevel->styleParams;
 
   if (!IsUnlocked(current, params, *record)) {
@@ -158,7 +158,7 @@ void StylePanel::RefreshData() {
 }
 
 std::string StylePanel::LockedLabel(int entry, const StyleParams& params) {
-  const ConfigText* texts = LevelHub::Instance()->configText.get();
+  const ConfigText& texts = *LevelHub::Instance()->configText;
   int level = 0;
   switch (entry) {
     case 2:
@@ -171,12 +171,12 @@ std::string StylePanel::LockedLabel(int entry, const StyleParams& params) {
       level = params.patient_expLevelNeeded;
       break;
     case 5:
-      return ConfigText::Required(texts->Select_LockedVictory_Label, "Select_LockedVictory_Label");
+      return ConfigText::Required(texts.Select_LockedVictory_Label, "Select_LockedVictory_Label");
     default:
       return std::string();
   }
   return FillPlaceholder(
-      ConfigText::Required(texts->Select_LockedLevel_Label, "Select_LockedLevel_Label"),
+      ConfigText::Required(texts.Select_LockedLevel_Label, "Select_LockedLevel_Label"),
       std::to_string(level));
 }
 
@@ -198,8 +198,8 @@ void StylePanel::Select() {
   // The tutorial plays every lesson again on a record of its own; the saved flags stay.
   if (current == kTutorialEntry) match->tutorialData = std::make_shared<TutorialData>();
   Extensions::TransitionOut(gameObject(), false);
-  if (hub->uiLogic) hub->uiLogic->ShowLevel();
-  MainStage* stage = hub->levelLogic ? hub->levelLogic->mainStage : nullptr;
+  hub->uiLogic->ShowLevel();
+  MainStage* stage = hub->MainStage();
   if (stage && stage->stageData) stage->stageData->stageStarted = true;
   AnalyticsManager::StartGame(match->match_style);
 }

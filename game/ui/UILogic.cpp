@@ -211,7 +211,7 @@ void UILogic::Init() {
 
 void UILogic::InitWrapperSize() {
   LevelHub* hub = LevelHub::Instance();
-  if (!canvas || !cam || !hub->configUI) return;
+  if (!canvas || !cam) return;
   ConfigUI& ui = *hub->configUI;
 
   const glm::vec2 size = canvas->size();
@@ -280,7 +280,7 @@ void UILogic::Update() {
   const bool control = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
   if (control && Input::GetKeyDown(Key::Q) && MainMenuPanel::CanQuit() && !quitting_) {
     quitting_ = true;
-    if (LevelHub* hub = LevelHub::Instance(); hub->levelLogic) hub->levelLogic->ExitGame();
+    LevelHub::Instance()->levelLogic->ExitGame();
     return;
   }
   if (Input::GetKeyDown(Key::Escape) && !quitting_) Back();
@@ -351,13 +351,11 @@ void UILogic::HideTutorialPanel() {
 }
 
 bool UILogic::IsOutsideScreen(glm::vec3 pos) const {
-  const LevelHub* hub = LevelHub::Instance();
-  return hub->configUI && hub->configUI->IsOutsideScreen(pos);
+  return LevelHub::Instance()->configUI->IsOutsideScreen(pos);
 }
 
 bool UILogic::IsOutsideSafeArea(glm::vec3 pos) const {
-  const LevelHub* hub = LevelHub::Instance();
-  return hub->configUI && hub->configUI->IsOutsideSafeArea(pos);
+  return LevelHub::Instance()->configUI->IsOutsideSafeArea(pos);
 }
 
 }  // namespace game

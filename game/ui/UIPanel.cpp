@@ -29,9 +29,8 @@ void UIPanel::OnClick(engine::GameObject* button, std::function<void()> action) 
 }
 
 void UIPanel::PlayButtonPress() {
-  LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio && base::SoundManager::Instance())
-    base::SoundManager::Instance()->PlaySound(&hub->configAudio->buttonPress);
+  if (base::SoundManager* sounds = base::SoundManager::Instance())
+    sounds->PlaySound(&LevelHub::Instance()->configAudio->buttonPress);
 }
 
 }  // namespace game

@@ -20,11 +20,14 @@
 #include "engine/data/ObjectLoader.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GameComponents.h"
+#include "game/enemies/EnemiesLogic.h"
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
+#include "game/flow/ParticlesLogic.h"
 #include "game/flow/TextLogic.h"
 #include "game/flow/TutorialData.h"
+#include "game/main/BulletsLogic.h"
 
 namespace gametest {
 
@@ -68,24 +71,37 @@ class GameFixture : public ::testing::Test {
     scene().Activate();
   }
 
-  // The play scene's hub as the scene file sets it up: every configuration asset from
-  // data/config and a text logic in the given language.
+  // The hub as a scene without a run sets it up (the gallery's): every configuration asset
+  // from data/config, the pools and a text logic in the given language.
   game::LevelHub* LoadHub(int language = 0) {
     LoadScene(R"({"objects": [{"name": "Level", "components": [
       {"type": "LevelHub", "configLevel": "level", "configUI": "ui", "configText": "text",
        "configAudio": "audio", "configParticles": "particles", "configEnemies": "enemies",
-       "configBullets": "bullets", "textLogic": "Level"},
+       "configBullets": "bullets", "textLogic": "Level", "particlesLogic": "Level",
+       "enemiesLogic": "Level", "bulletsLogic": "Level"},
+      {"type": "ParticlesLogic"}, {"type": "EnemiesLogic"}, {"type": "BulletsLogic"},
       {"type": "TextLogic", "currentLanguage": )" +
               std::to_string(language) + "}]}]}");
     return game::LevelHub::Instance();
   }
 
-  // A hub whose balance record is made in code, for rules that depend on a few values.
+  // A hub whose balance record is made in code, for rules that depend on a few values; the
+  // other records start as defaults (no effects, no sounds, a zero-sized screen) that a test
+  // replaces where its rule depends on them, and the pools are empty ones.
   game::LevelHub* MakeHub(std::shared_ptr<game::ConfigLevel> config) {
     engine::GameObject* level = scene().CreateGameObject("Level", nullptr, false);
     auto* hub = level->AddComponent<game::LevelHub>();
     hub->textLogic = level->AddComponent<game::TextLogic>();
+    hub->particlesLogic = level->AddComponent<game::ParticlesLogic>();
+    hub->enemiesLogic = level->AddComponent<game::EnemiesLogic>();
+    hub->bulletsLogic = level->AddComponent<game::BulletsLogic>();
     hub->configLevel.Set(std::move(config), "test");
+    hub->configUI.Set(std::make_shared<game::ConfigUI>(), "test");
+    hub->configText.Set(std::make_shared<game::ConfigText>(), "test");
+    hub->configAudio.Set(std::make_shared<game::ConfigAudio>(), "test");
+    hub->configParticles.Set(std::make_shared<game::ConfigParticles>(), "test");
+    hub->configEnemies.Set(std::make_shared<game::ConfigEnemies>(), "test");
+    hub->configBullets.Set(std::make_shared<game::ConfigBullets>(), "test");
     level->SetActive(true);
     return hub;
   }

@@ -35,8 +35,8 @@ class LevelFixture : public GameFixture {
     engine::LoadSceneJson(engine::ReadJsonFile(path), path, scene());
     scene().Activate();
     hub = game::LevelHub::Instance();
-    logic = hub->levelLogic;
-    ui = hub->uiLogic;
+    logic = &*hub->levelLogic;
+    ui = &*hub->uiLogic;
     // Tests of the stage flow put their own stand-in enemies on the field.
     if (emptyField) logic->mainStage->enemyPatterns.Set(nullptr, "");
   }

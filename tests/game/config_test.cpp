@@ -28,9 +28,9 @@ class ConfigTest : public gametest::GameFixture {};
 TEST_F(ConfigTest, ShippedConfigurationLoadsAndHoldsTogether) {
   game::LevelHub* hub = LoadHub();
   ASSERT_NE(hub, nullptr);
-  for (bool loaded :
-       {bool(hub->configLevel), bool(hub->configUI), bool(hub->configText), bool(hub->configAudio),
-        bool(hub->configParticles), bool(hub->configEnemies), bool(hub->configBullets)})
+  for (bool loaded : {!hub->configLevel.empty(), !hub->configUI.empty(), !hub->configText.empty(),
+                      !hub->configAudio.empty(), !hub->configParticles.empty(),
+                      !hub->configEnemies.empty(), !hub->configBullets.empty()})
     EXPECT_TRUE(loaded);
   const ConfigLevel& level = *hub->configLevel;
 

@@ -43,7 +43,7 @@ void AddMarkers(T* enemy, const std::vector<glm::vec3>& positions, const std::ve
 class EnemyPoolsTest : public EnemyFixture {
  protected:
   EnemyPoolsTest() {
-    pools = hub->enemiesLogic;
+    pools = &*hub->enemiesLogic;
     node = &scene().CreateGameObject("Node")->transform();
   }
 

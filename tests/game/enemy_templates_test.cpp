@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFields.h"
@@ -19,30 +20,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/EnemyKinds.h"
 #include "game/dev/EnemyGallery.h"
 #include "game/enemies/EnemyPiece.h"
 #include "game/enemies/MainEnemy.h"
-#include "game/enemies/kinds/MainEnemy_Boss.h"
-#include "game/enemies/kinds/MainEnemy_Cannon.h"
-#include "game/enemies/kinds/MainEnemy_Catapult.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
-#include "game/enemies/kinds/MainEnemy_FieldDown.h"
-#include "game/enemies/kinds/MainEnemy_FieldUp.h"
-#include "game/enemies/kinds/MainEnemy_Heavy.h"
-#include "game/enemies/kinds/MainEnemy_Light.h"
-#include "game/enemies/kinds/MainEnemy_Medium.h"
-#include "game/enemies/kinds/MainEnemy_Portal.h"
 #include "game/enemies/kinds/MainEnemy_Reflector.h"
-#include "game/enemies/kinds/MainEnemy_Rock.h"
-#include "game/enemies/kinds/MainEnemy_Rubber.h"
-#include "game/enemies/kinds/MainEnemy_Rune.h"
-#include "game/enemies/kinds/MainEnemy_Scout.h"
-#include "game/enemies/kinds/MainEnemy_Spinner.h"
-#include "game/enemies/kinds/MainEnemy_Splitter.h"
-#include "game/enemies/kinds/MainEnemy_Star.h"
-#include "game/enemies/kinds/MainEnemy_Static.h"
-#include "game/enemies/kinds/MainEnemy_Teleporter.h"
-#include "game/enemies/kinds/MainEnemy_Wall.h"
 #include "game/main/MainStage.h"
 
 #include "GameFixture.h"
@@ -52,47 +35,16 @@ namespace {
 using game::EnemyType;
 using game::MainEnemy;
 
-template <class Kind>
-bool Is(const MainEnemy* e) {
-  return dynamic_cast<const Kind*>(e) != nullptr;
+// Every template the patterns may name: the files of the enemy folder, each the template of
+// one kind of the kinds table.
+std::vector<std::string> TemplateNames() {
+  std::vector<std::string> names;
+  const auto folder = std::filesystem::path(gametest::SourceRoot()) / "data/prefabs/enemies";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
-
-struct TemplateCase {
-  const char* name;
-  EnemyType type;
-  bool (*isKind)(const MainEnemy*);
-  bool shoots;  // aims from a barrel of its own
-};
-
-// Every template the patterns may name, with the kind its enemy type stands for.
-const TemplateCase kTemplates[] = {
-    {"light", EnemyType::MAIN_LIGHT, Is<game::MainEnemy_Light>, true},
-    {"light_wing", EnemyType::MAIN_LIGHT, Is<game::MainEnemy_Light>, true},
-    {"medium", EnemyType::MAIN_MEDIUM, Is<game::MainEnemy_Medium>, true},
-    {"medium_wing", EnemyType::MAIN_MEDIUM, Is<game::MainEnemy_Medium>, true},
-    {"heavy", EnemyType::MAIN_HEAVY, Is<game::MainEnemy_Heavy>, true},
-    {"heavy_armored", EnemyType::MAIN_HEAVY, Is<game::MainEnemy_Heavy>, true},
-    {"static", EnemyType::MAIN_STATIC, Is<game::MainEnemy_Static>, true},
-    {"catapult", EnemyType::MAIN_CATAPULT, Is<game::MainEnemy_Catapult>, true},
-    {"spinner", EnemyType::MAIN_SPINNER, Is<game::MainEnemy_Spinner>, true},
-    {"charger", EnemyType::MAIN_CHARGER, Is<game::MainEnemy_Charger>, true},
-    {"teleporter", EnemyType::MAIN_TELEPORTER, Is<game::MainEnemy_Teleporter>, true},
-    {"reflector", EnemyType::MAIN_REFLECTOR, Is<game::MainEnemy_Reflector>, true},
-    {"scout", EnemyType::MAIN_SCOUT, Is<game::MainEnemy_Scout>, false},
-    {"boss", EnemyType::MAIN_BOSS, Is<game::MainEnemy_Boss>, false},
-    {"rune", EnemyType::MAIN_RUNE, Is<game::MainEnemy_Rune>, false},
-    {"star", EnemyType::MAIN_STAR, Is<game::MainEnemy_Star>, false},
-    {"cannon", EnemyType::MAIN_CANNON, Is<game::MainEnemy_Cannon>, true},
-    {"portal", EnemyType::MAIN_PORTAL, Is<game::MainEnemy_Portal>, true},
-    {"splitter", EnemyType::MAIN_SPLITTER, Is<game::MainEnemy_Splitter>, true},
-    {"rubber", EnemyType::MAIN_RUBBER, Is<game::MainEnemy_Rubber>, false},
-    {"rock", EnemyType::MAIN_ROCK, Is<game::MainEnemy_Rock>, false},
-    {"rock_big", EnemyType::MAIN_ROCK, Is<game::MainEnemy_Rock>, false},
-    {"wall", EnemyType::MAIN_WALL, Is<game::MainEnemy_Wall>, false},
-    {"wall_long", EnemyType::MAIN_WALL, Is<game::MainEnemy_Wall>, false},
-    {"field_up", EnemyType::MAIN_FIELDUP, Is<game::MainEnemy_FieldUp>, false},
-    {"field_down", EnemyType::MAIN_FIELDDOWN, Is<game::MainEnemy_FieldDown>, false},
-};
 
 bool IsField(EnemyType t) { return t == EnemyType::MAIN_FIELDUP || t == EnemyType::MAIN_FIELDDOWN; }
 
@@ -108,30 +60,39 @@ class EnemyTemplates : public gametest::GameFixture {
   }
 };
 
-TEST_F(EnemyTemplates, EveryFileIsAKnownTemplate) {
-  std::set<std::string> known;
-  for (const TemplateCase& c : kTemplates) known.insert(c.name);
-  const auto folder = std::filesystem::path(gametest::SourceRoot()) / "data/prefabs/enemies";
-  std::set<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".json") files.insert(entry.path().stem().string());
-  EXPECT_EQ(files, known);
+TEST_F(EnemyTemplates, EveryMainKindHasATemplateAndEveryTemplateIsOfAMainKind) {
+  std::set<EnemyType> shown;
+  for (const std::string& name : TemplateNames()) {
+    SCOPED_TRACE(name);
+    const MainEnemy* enemy = Load(name);
+    ASSERT_NE(enemy, nullptr) << "no MainEnemy on the template's root";
+    const game::EnemyKind* kind = game::FindEnemyKind(enemy->type);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_NE(kind->className, nullptr) << "a side-stage obstacle among the main templates";
+    shown.insert(enemy->type);
+  }
+  for (const game::EnemyKind& kind : game::EnemyKinds()) {
+    if (!kind.className) continue;
+    EXPECT_TRUE(shown.count(kind.type)) << kind.className << " has no template";
+  }
 }
 
 TEST_F(EnemyTemplates, EachLoadsAsItsKindWithDamageablePieces) {
-  for (const TemplateCase& c : kTemplates) {
-    SCOPED_TRACE(c.name);
+  for (const std::string& name : TemplateNames()) {
+    SCOPED_TRACE(name);
     MainEnemy* enemy = nullptr;
     try {
-      enemy = Load(c.name);
+      enemy = Load(name);
     } catch (const engine::DataError& e) {
       ADD_FAILURE() << e.what();
       continue;
     }
     ASSERT_NE(enemy, nullptr) << "no MainEnemy on the template's root";
     const engine::GameObject* root = enemy->gameObject();
-    EXPECT_EQ(enemy->type, c.type);
-    EXPECT_TRUE(c.isKind(enemy)) << "the root's kind does not match its enemy type";
+    const game::EnemyKind* kind = game::FindEnemyKind(enemy->type);
+    ASSERT_TRUE(kind && kind->className);
+    EXPECT_EQ(catalog.registry().NameOf(*enemy), kind->className)
+        << "the root's kind does not match its enemy type";
     std::vector<MainEnemy*> kinds;
     root->GetComponents(kinds);
     EXPECT_EQ(kinds.size(), 1u) << "one kind per template";
@@ -153,7 +114,7 @@ TEST_F(EnemyTemplates, EachLoadsAsItsKindWithDamageablePieces) {
       EXPECT_NE(piece->damagedSprite.name(), piece->veryDamagedSprite.name());
 
       const engine::Collider2D* collider = object->GetComponent<engine::Collider2D>();
-      if (IsField(c.type)) {
+      if (IsField(enemy->type)) {
         // The field's picture takes no hits; its area is the root's trigger.
         EXPECT_EQ(collider, nullptr);
       } else {
@@ -162,13 +123,13 @@ TEST_F(EnemyTemplates, EachLoadsAsItsKindWithDamageablePieces) {
       }
     }
 
-    if (IsField(c.type)) {
+    if (IsField(enemy->type)) {
       EXPECT_NE(root->GetComponent<engine::Collider2D>(), nullptr);
       EXPECT_NE(root->tag, "Enemy");
       // Enemies have no body of their own: the field's makes their pieces count.
       EXPECT_NE(root->GetComponent<engine::Rigidbody2D>(), nullptr);
     }
-    if (c.shoots) {
+    if (kind->aims) {
       ASSERT_NE(enemy->barrel, nullptr) << "the kind shoots from its barrel";
       EXPECT_TRUE(Inside(enemy->barrel, root));
     }
@@ -207,15 +168,16 @@ TEST_F(EnemyTemplates, KindPartsPointIntoTheirOwnTemplate) {
 TEST_F(EnemyTemplates, BalanceRecordsSuitTheirKinds) {
   game::LevelHub* hub = LoadHub();
   ASSERT_NE(hub, nullptr);
-  for (const TemplateCase& c : kTemplates) {
-    SCOPED_TRACE(c.name);
-    std::optional<game::EnemyData> data = hub->configLevel->GetEnemyData(c.type);
+  for (const game::EnemyKind& kind : game::EnemyKinds()) {
+    if (!kind.className) continue;
+    SCOPED_TRACE(kind.className);
+    std::optional<game::EnemyData> data = hub->configLevel->GetEnemyData(kind.type);
     ASSERT_TRUE(data.has_value());
     EXPECT_GE(data->health, 1);
     EXPECT_GT(data->speed, 0.0f);
     EXPECT_LE(data->minIntensity, data->maxIntensity);
-    const bool aims = c.shoots && !data->isProp;
-    if (aims || c.type == EnemyType::MAIN_BOSS) {
+    const bool aims = kind.aims && !data->isProp;
+    if (aims || kind.type == EnemyType::MAIN_BOSS) {
       EXPECT_GT(data->shotCooldown, 0.0f);
     }
     if (!data->isProp) {
@@ -242,14 +204,14 @@ class EnemyGalleryScene : public gametest::GameFixture {
 };
 
 TEST_F(EnemyGalleryScene, EveryKindStandsAloneBeforeTheShip) {
-  for (const TemplateCase& c : kTemplates) {
-    SCOPED_TRACE(c.name);
+  for (const std::string& name : TemplateNames()) {
+    SCOPED_TRACE(name);
     scene().Clear();
-    game::EnemyGallery* gallery = Show(c.name);
+    game::EnemyGallery* gallery = Show(name);
     ASSERT_NE(gallery, nullptr);
     MainEnemy* enemy = gallery->enemy;
     ASSERT_NE(enemy, nullptr);
-    EXPECT_EQ(enemy->sourceTemplate, catalog.prefabs().Get(std::string("enemies/") + c.name))
+    EXPECT_EQ(enemy->sourceTemplate, catalog.prefabs().Get("enemies/" + name))
         << "not fetched from the template's pool";
     EXPECT_EQ(enemy->mainStage, gallery->mainStage);
     Step(90);

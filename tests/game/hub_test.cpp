@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 
 #include "LevelFixture.h"
@@ -10,6 +11,7 @@
 #include "game/flow/LevelHub.h"
 #include "game/flow/LevelLogic.h"
 #include "game/flow/MatchData.h"
+#include "game/main/BulletsLogic.h"
 
 namespace {
 
@@ -77,15 +79,83 @@ TEST_F(HubSceneCheckTest, AGameSceneWithoutItsHubStopsAtItsLoadAndTheOldSceneSta
   EXPECT_EQ(engine.scenes().activeScene().name(), "menu");
 }
 
+// A hub naming every record, the pools and the texts; extra fields and components added.
+std::string HubScene(const std::string& extraFields = "", const std::string& drop = "",
+                     const std::string& extraComponents = "") {
+  std::string fields;
+  for (const char* pair :
+       {R"("configLevel": "level")", R"("configUI": "ui")", R"("configText": "text")",
+        R"("configAudio": "audio")", R"("configParticles": "particles")",
+        R"("configEnemies": "enemies")", R"("configBullets": "bullets")", R"("textLogic": "Level")",
+        R"("particlesLogic": "Level")", R"("enemiesLogic": "Level")", R"("bulletsLogic": "Level")"})
+    if (drop.empty() || std::string(pair).find('"' + drop + '"') != 0)
+      fields += std::string(fields.empty() ? "" : ", ") + pair;
+  return R"({"objects": [{"name": "Level", "components": [{"type": "LevelHub", )" + fields +
+         extraFields + R"(}, {"type": "TextLogic"}, {"type": "ParticlesLogic"},
+         {"type": "EnemiesLogic"}, {"type": "BulletsLogic"})" +
+         extraComponents + "]}]}";
+}
+
 TEST_F(HubSceneCheckTest, ScenesWithTheirHubOrWithoutGameComponentsLoad) {
   EXPECT_NO_THROW(Load("engine only", R"({"objects": [{"name": "C", "components": [
       {"type": "Camera"}, {"type": "BaseTransitionUI"}]}]})"));
-  EXPECT_NO_THROW(Load("play", R"({"objects": [{"name": "Level", "components": [
-      {"type": "LevelHub", "textLogic": "Level"}, {"type": "TextLogic"}]}]})"));
+  EXPECT_NO_THROW(Load("no run", HubScene()));
   EXPECT_NE(game::LevelHub::TryInstance(), nullptr);
   // The real scenes: the play scene, the gallery, the splash and the demo.
   for (const char* name : {"Level", "gallery", "splash", "demo"})
     EXPECT_NO_THROW(engine.scenes().LoadSceneImmediate(name)) << name;
+}
+
+// What the game takes from the hub is there from the scene's load on, so no component asks
+// whether it is: a scene whose hub lacks a record, a pool or (with a run) its panels and music
+// stops at its load, naming what it lacks.
+TEST_F(HubSceneCheckTest, AHubLackingWhatTheGameTakesFromItStopsItsSceneAtTheLoad) {
+  const std::string run = R"(, "levelLogic": "Level")";
+  const std::string runLogic = R"(, {"type": "LevelLogic", "enabled": false})";
+  const struct {
+    std::string json;
+    const char* lacking;
+  } cases[] = {
+      {HubScene("", "configAudio"), "configAudio"},
+      {HubScene("", "configLevel"), "configLevel"},
+      {HubScene("", "bulletsLogic"), "bulletsLogic"},
+      {HubScene("", "textLogic"), "textLogic"},
+      {HubScene(run, "", runLogic), "uiLogic"},
+      {HubScene(run + R"(, "uiLogic": "Level")", "", runLogic + R"(, {"type": "UILogic"})"),
+       "audioLogic"},
+  };
+  for (const auto& c : cases) {
+    Load("menu", R"({"objects": [{"name": "Backdrop", "components": [{"type": "Camera"}]}]})");
+    try {
+      Load("play", c.json);
+      ADD_FAILURE() << "loaded without " << c.lacking;
+    } catch (const engine::DataError& e) {
+      EXPECT_EQ(e.file(), "play");
+      EXPECT_NE(std::string(e.what()).find(std::string("names no ") + c.lacking), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(engine.scenes().activeScene().name(), "menu") << c.lacking;
+  }
+}
+
+// A hub made in code without a link fails loudly where the link is used, naming it, instead
+// of reading through null.
+TEST_F(HubSceneCheckTest, ReachingThroughALinkTheHubLacksThrowsNamingIt) {
+  game::LevelHub* hub = scene().CreateGameObject("Level")->AddComponent<game::LevelHub>();
+  EXPECT_EQ(hub->CurrentStage(), nullptr);
+  EXPECT_EQ(hub->MatchData(), nullptr);
+  try {
+    hub->bulletsLogic->PoolActiveBullets();
+    ADD_FAILURE() << "no throw";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "the hub has no bulletsLogic");
+  }
+  try {
+    (void)hub->configAudio->buttonPress;
+    ADD_FAILURE() << "no throw";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("ConfigAudio"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -16,15 +16,11 @@ MainBullet* BulletOf(engine::GameObject* source) {
 
 bool GamePaused() { return LevelLogic::IsPaused(); }
 
-const MainParams* Params() {
-  const LevelHub* hub = LevelHub::Instance();
-  return hub->configLevel ? &hub->configLevel->mainParams : nullptr;
-}
+const MainParams& Params() { return LevelHub::Instance()->configLevel->mainParams; }
 
 void Fire(glm::vec2 from, glm::vec2 dir, engine::GameObject* shooter, MainBulletType type,
           bool playSound) {
-  const LevelHub* hub = LevelHub::Instance();
-  if (hub->bulletsLogic) hub->bulletsLogic->Shoot(from, dir, shooter, type, playSound);
+  LevelHub::Instance()->bulletsLogic->Shoot(from, dir, shooter, type, playSound);
 }
 
 bool FriendlyOnlyHit(EnemyBase& enemy, int damage, EnemyPiece* contact,

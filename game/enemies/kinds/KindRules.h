@@ -22,9 +22,9 @@ namespace kinds {
 // The bullet a hit came from, or none when the source is not a bullet (a ship, nothing).
 MainBullet* BulletOf(engine::GameObject* source);
 bool GamePaused();
-// The run's main balance values, or none outside a configured scene.
-const MainParams* Params();
-// Fires one bullet for the enemy; nothing when the scene has no bullet logic.
+// The run's main balance values.
+const MainParams& Params();
+// Fires one bullet for the enemy.
 void Fire(glm::vec2 from, glm::vec2 dir, engine::GameObject* shooter, MainBulletType type,
           bool playSound);
 // Obstacles that only the ship's side can wear down: any other hit is stopped untouched.

@@ -18,16 +18,13 @@ void MainEnemy_Boss::ResetEnemy() {
 void MainEnemy_Boss::FixedUpdate() {
   MainEnemy::FixedUpdate();
   if (kinds::GamePaused()) return;
-  const MainParams* params = kinds::Params();
-  if (!params) return;
-  const float step = ScaledFixedDelta() * static_cast<float>(params->enemy_boss_spinSpeed);
+  const float step = ScaledFixedDelta() * static_cast<float>(kinds::Params().enemy_boss_spinSpeed);
   angle += step;
   kinds::Spin(gameObject(), step * 57.29578f);
 }
 
 void MainEnemy_Boss::Shoot() {
-  const MainParams* params = kinds::Params();
-  const int n = params ? params->enemy_boss_bulletQuantity : 0;
+  const int n = kinds::Params().enemy_boss_bulletQuantity;
   if (n <= 0) return;
   const glm::vec2 from = Position();
   const float spacing = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);

@@ -13,19 +13,18 @@ namespace game {
 void MainEnemy_Cannon::FixedUpdate() {
   MainEnemy::FixedUpdate();
   if (kinds::GamePaused()) return;
-  const MainParams* params = kinds::Params();
-  if (!params) return;
-  const float step = ScaledFixedDelta() * params->enemy_cannon_barrelSpeed;
+  const MainParams& params = kinds::Params();
+  const float step = ScaledFixedDelta() * params.enemy_cannon_barrelSpeed;
   if (toLeft) {
     currentAngle -= step;
-    if (currentAngle < params->enemy_cannon_minAngle) {
-      currentAngle = params->enemy_cannon_minAngle;
+    if (currentAngle < params.enemy_cannon_minAngle) {
+      currentAngle = params.enemy_cannon_minAngle;
       toLeft = false;
     }
   } else {
     currentAngle += step;
-    if (currentAngle > params->enemy_cannon_maxAngle) {
-      currentAngle = params->enemy_cannon_maxAngle;
+    if (currentAngle > params.enemy_cannon_maxAngle) {
+      currentAngle = params.enemy_cannon_maxAngle;
       toLeft = true;
     }
   }

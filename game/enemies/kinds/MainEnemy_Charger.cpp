@@ -31,11 +31,10 @@ engine::Routine MainEnemy_Charger::ShootBullets() {
   if (moving) co_return;
 
   LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio && base::SoundManager::Instance())
+  if (base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&hub->configAudio->enemyLaserCharged);
-  if (hub->particlesLogic && hub->configParticles)
-    hub->particlesLogic->ShowParticles(hub->configParticles->enemyLaserCharged, BarrelPosition(),
-                                       color1, color2);
+  hub->particlesLogic->ShowParticles(hub->configParticles->enemyLaserCharged, BarrelPosition(),
+                                     color1, color2);
   co_await engine::Wait(0.5f);
   if (moving) co_return;
   // The beam goes where the ship is now, not where it was when the charge began.

@@ -7,8 +7,7 @@
 namespace game {
 
 float MainEnemy_FieldDown::Modifier() const {
-  const MainParams* params = kinds::Params();
-  return params ? params->enemy_fieldDown_speedModifier : 1.0f;
+  return kinds::Params().enemy_fieldDown_speedModifier;
 }
 
 bool MainEnemy_FieldDown::FliesWith(glm::vec2 direction) const { return direction.y < 0.0f; }

@@ -6,10 +6,7 @@
 
 namespace game {
 
-float MainEnemy_FieldUp::Modifier() const {
-  const MainParams* params = kinds::Params();
-  return params ? params->enemy_fieldUp_speedModifier : 1.0f;
-}
+float MainEnemy_FieldUp::Modifier() const { return kinds::Params().enemy_fieldUp_speedModifier; }
 
 bool MainEnemy_FieldUp::FliesWith(glm::vec2 direction) const { return direction.y > 0.0f; }
 

@@ -34,10 +34,10 @@ void MainEnemy_Reflector::FixedUpdate() {
   }
   if (shieldPiece) shieldPiece->gameObject()->SetActive(false);
   shieldCooldown += dt;
-  const MainParams* params = kinds::Params();
-  if (params && shieldCooldown >= static_cast<float>(params->enemy_reflector_shieldCooldown)) {
+  const MainParams& params = kinds::Params();
+  if (shieldCooldown >= static_cast<float>(params.enemy_reflector_shieldCooldown)) {
     shieldCooldown = 0.0f;
-    shieldDuration = static_cast<float>(params->enemy_reflector_shieldDuration);
+    shieldDuration = static_cast<float>(params.enemy_reflector_shieldDuration);
   }
 }
 

@@ -24,7 +24,7 @@ void MainEnemy_Rune::Kill() {
   MainStage* stage = mainStage;
   MainEnemy::Kill();
   LevelHub* hub = LevelHub::Instance();
-  if (hub->configAudio && base::SoundManager::Instance())
+  if (base::SoundManager::Instance())
     base::SoundManager::Instance()->PlaySound(&hub->configAudio->enemyDestroyRune);
   // Shot down or flown away, the rune ends the stage and the run moves on.
   if (stage) stage->ForceEndStage(false);

@@ -26,8 +26,7 @@ bool MainEnemy_Star::TakeDamage(int damage, EnemyPiece* contact, engine::GameObj
   const MainBullet* bullet = kinds::BulletOf(source);
   if (!bullet) return true;
   if (MainBullet::CausesEffect(bullet->type)) {
-    const MainParams* params = kinds::Params();
-    const float d = params ? params->enemy_star_divisions : 0.0f;
+    const float d = kinds::Params().enemy_star_divisions;
     if (d > 0.0f) {
       constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
       const float start = kTurn * engine::Random::value();

@@ -47,7 +47,7 @@ constexpr float kRingsAfterTheEnd = 10.0f;  // keeps new rings away while the st
 }
 
 void PlaySound(base::BaseAudioElement ConfigAudio::*sound) {
-  base::SoundManager::Instance()->PlaySound(&(LevelHub::Instance()->configAudio.get()->*sound));
+  base::SoundManager::Instance()->PlaySound(&((*LevelHub::Instance()->configAudio).*sound));
 }
 
 }  // namespace
