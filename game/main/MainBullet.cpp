@@ -35,8 +35,6 @@ constexpr float kWarpMinDistance = 2.5f;
 // The second shot of a double reflection trails the first.
 constexpr float kDoubleReflectSpeed = 0.8f;
 
-MainStage* TheMainStage() { return LevelHub::Instance()->MainStage(); }
-
 engine::GameObject* MainShipObject(const MainStage* stage) {
   if (!stage) return nullptr;
   if (stage->mainShip) return stage->mainShip->gameObject();
@@ -95,7 +93,7 @@ void MainBullet::FixedUpdate() {
     warpCooldown +=
         engine::Time::fixedDeltaTime() * LevelHub::Instance()->SpeedFactor() * speedModifier;
     if (warpCooldown > kWarpInterval) {
-      if (engine::GameObject* ship = MainShipObject(TheMainStage())) {
+      if (engine::GameObject* ship = MainShipObject(LevelHub::Instance()->MainStage())) {
         const glm::vec3 here = transform()->position();
         const glm::vec3 there = ship->transform().position();
         const glm::vec2 towards(there.x - here.x, there.y - here.y);
@@ -157,7 +155,7 @@ bool MainBullet::IsBounceBullet() const { return IsBounce(type); }
 bool MainBullet::CauseEffectBullet() const { return CausesEffect(type); }
 
 bool MainBullet::CheckCollision(engine::Collider2D* collider, glm::vec2 pos) {
-  MainStage* stage = TheMainStage();
+  MainStage* stage = LevelHub::Instance()->MainStage();
   if (madeDamage || !collider || !stage || !stage->stageStarted()) return false;
   LevelHub* hub = LevelHub::Instance();
   game::MatchData* match = hub->MatchData();

@@ -37,14 +37,6 @@ constexpr float kExpTick = 0.05f;
 // The coins go over in about three seconds, whatever their number.
 constexpr double kExpSeconds = 3.0;
 
-void SwitchOff(engine::GameObject* object) {
-  if (object) object->SetActive(false);
-}
-
-void BringIn(engine::GameObject* object) {
-  if (object) Extensions::TransitionIn(object, false, true);
-}
-
 float SendAway(engine::GameObject* object) {
   return object ? Extensions::TransitionOut(object, false) : 0.0f;
 }
@@ -141,7 +133,7 @@ void GameOverPanel::Show(bool show, bool won) {
     base::SoundManager::Instance()->StopAllSounds();
     for (engine::GameObject* block :
          {quitButton, playAgainButton, scorePanel, stylePanel, shipPanel, medalPanel})
-      SwitchOff(block);
+      base::BaseUtility::SetActive(block, false);
     gameObject()->SetActive(true);
     currentLevel = Global().GetCurrentExpLevel();
     playAgain = false;
@@ -165,7 +157,7 @@ engine::Routine GameOverPanel::ControlSequence() {
   ConfigAudio& audio = *Hub().configAudio;
   if (victory) {
     co_await engine::WaitReal(kStepWait);
-    BringIn(medalPanel);
+    Enter(medalPanel);
     base::SoundManager::Instance()->PlaySound(&audio.victory);
     const MatchData& match = Match();
     AnalyticsManager::WinGame(match.match_style, match.match_level, match.match_subLevel,
@@ -202,8 +194,8 @@ engine::Routine GameOverPanel::ControlSequence() {
     co_return;
   }
   co_await engine::WaitReal(kStepWait);
-  BringIn(quitButton);
-  BringIn(playAgainButton);
+  Enter(quitButton);
+  Enter(playAgainButton);
 }
 
 bool GameOverPanel::ShowExpProgress() {
@@ -249,7 +241,7 @@ engine::Routine GameOverPanel::UpdateExp() {
                          std::to_string(obtainedScore));
   const bool atMax = ShowExpProgress();
 
-  BringIn(scorePanel);
+  Enter(scorePanel);
   co_await engine::WaitReal(kResultsWait);
   // Past the last level there is nothing left to earn.
   if (atMax) co_return;
@@ -385,7 +377,7 @@ void GameOverPanel::ShowStylePanel(StyleType style) {
     styleTitleText->text =
         FillPlaceholder(Label(&ConfigText::GameOver_NewStyle_Label, "GameOver_NewStyle_Label"),
                         *name ? (*name)->GetText() : std::string());
-  BringIn(stylePanel);
+  Enter(stylePanel);
 }
 
 void GameOverPanel::ShowShipPanel(int shipIndex) {
@@ -398,7 +390,7 @@ void GameOverPanel::ShowShipPanel(int shipIndex) {
   ScaleX(healthStatBar, Ratio(ship.startHealth, limits.maxHealth_limit));
   ScaleX(shieldStatBar, Ratio(ship.startShield, limits.maxShield_limit));
   ScaleX(ammoStatBar, Ratio(ship.startAmmo, limits.maxAmmo_limit));
-  BringIn(shipPanel);
+  Enter(shipPanel);
 }
 
 void GameOverPanel::TryShip() {

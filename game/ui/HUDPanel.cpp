@@ -4,6 +4,7 @@
 #include "base/core/StateManager.h"
 #include "base/effects/BaseCounterLabelUI.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
@@ -28,14 +29,6 @@ namespace {
 
 engine::GameObject* ObjectOf(engine::Component* component) {
   return component ? component->gameObject() : nullptr;
-}
-
-void SwitchOff(engine::GameObject* object) {
-  if (object) object->SetActive(false);
-}
-
-void Leave(engine::GameObject* object) {
-  if (object) Extensions::TransitionOut(object, false);
 }
 
 // An element already up (or on its way up) is left alone, so refreshing the HUD never makes
@@ -119,8 +112,8 @@ void HUDPanel::Update() {
 }
 
 void HUDPanel::Init() {
-  SwitchOff(ObjectOf(damageAlert));
-  SwitchOff(ObjectOf(levelText));
+  base::BaseUtility::SetActive(ObjectOf(damageAlert), false);
+  base::BaseUtility::SetActive(ObjectOf(levelText), false);
   Show(false);
 }
 
@@ -139,7 +132,7 @@ void HUDPanel::Show(bool show) {
   if (show) {
     if (!gameObject()->activeSelf()) {
       gameObject()->SetActive(true);
-      for (engine::GameObject* element : elements) SwitchOff(element);
+      for (engine::GameObject* element : elements) base::BaseUtility::SetActive(element, false);
     }
     // The two controls belong to a run only: they would otherwise stay on under every menu.
     BringIn(leftButton);

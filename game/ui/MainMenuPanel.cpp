@@ -2,6 +2,7 @@
 
 #include "base/audio/SoundManager.h"
 #include "base/extensions/BaseExtensionsUtilities.h"
+#include "base/utilities/BaseUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
@@ -18,12 +19,6 @@ namespace game {
 using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
-
-UILogic& Ui() { return *LevelHub::Instance()->uiLogic; }
-
-void SwitchOff(engine::GameObject* object) {
-  if (object) object->SetActive(false);
-}
 
 void SetInteractable(engine::GameObject* object, bool interactable) {
   if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
@@ -67,10 +62,10 @@ void MainMenuPanel::Show(bool show) {
     Extensions::TransitionOut(gameObject(), false);
     return;
   }
-  SwitchOff(exitIcon);
-  SwitchOff(achievementsIcon);
-  SwitchOff(leaderboardsIcon);
-  SwitchOff(quitQuestion);
+  base::BaseUtility::SetActive(exitIcon, false);
+  base::BaseUtility::SetActive(achievementsIcon, false);
+  base::BaseUtility::SetActive(leaderboardsIcon, false);
+  base::BaseUtility::SetActive(quitQuestion, false);
   SetMenuInteractable(true);
   if (quitButton) quitButton->SetActive(CanQuit());
   const bool social = SocialManager::Service().Present();
@@ -81,15 +76,15 @@ void MainMenuPanel::Show(bool show) {
 
 void MainMenuPanel::Play() {
   PlayButtonPress();
-  Ui().ShowStylePanel();
+  LevelHub::Instance()->uiLogic->ShowStylePanel();
 }
 
 void MainMenuPanel::ChangeShips() {
   PlayButtonPress();
-  Ui().ShowShipPanel();
+  LevelHub::Instance()->uiLogic->ShowShipPanel();
 }
 
-void MainMenuPanel::ShowSettings() { Ui().ShowSettingsPanel(); }
+void MainMenuPanel::ShowSettings() { LevelHub::Instance()->uiLogic->ShowSettingsPanel(); }
 
 void MainMenuPanel::ShowAchievement() {
   PlayButtonPress();

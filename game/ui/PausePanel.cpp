@@ -20,8 +20,6 @@ using Extensions = base::BaseExtensionsUtilities;
 
 namespace {
 
-LevelLogic& Logic() { return *LevelHub::Instance()->levelLogic; }
-
 // The run being left, as the analytics hooks take it.
 template <class Hook>
 void ReportLeaving(Hook hook) {
@@ -63,19 +61,19 @@ void PausePanel::UpdateSoundText() { SettingsPanel::WriteSoundText(soundButtonTe
 void PausePanel::ContinueGame() {
   PlayButtonPress();
   LevelHub::Instance()->uiLogic->ShowLevel();
-  Logic().WaitToUnpause();
+  LevelHub::Instance()->levelLogic->WaitToUnpause();
 }
 
 void PausePanel::RestartGame() {
   PlayButtonPress();
   ReportLeaving(AnalyticsManager::RestartGame);
-  Logic().Init(true, false);
+  LevelHub::Instance()->levelLogic->Init(true, false);
 }
 
 void PausePanel::QuitGame() {
   PlayButtonPress();
   ReportLeaving(AnalyticsManager::QuitGame);
-  Logic().Init(false, false);
+  LevelHub::Instance()->levelLogic->Init(false, false);
 }
 
 void PausePanel::ChangeSound() {

@@ -42,10 +42,8 @@ const ShipsParams* SelectedShip() {
   return &ships[static_cast<size_t>(global->selectedShip)];
 }
 
-MainStage* TheMainStage() { return LevelHub::Instance()->MainStage(); }
-
 void StartMainStage() {
-  MainStage* stage = TheMainStage();
+  MainStage* stage = LevelHub::Instance()->MainStage();
   if (stage && stage->stageData) stage->stageData->stageStarted = true;
 }
 
@@ -257,7 +255,7 @@ void RunePanel::Select() {
 
   if (rune != kHeal && rune != kMaxHealth) Play(&ConfigAudio::selectRune);
   *RuneFlag(*match, rune) = true;
-  MainStage* stage = TheMainStage();
+  MainStage* stage = LevelHub::Instance()->MainStage();
   LevelLogic& logic = *hub->levelLogic;
   if (rune == kHeal) {
     if (stage) stage->TakeDamage(-2);

@@ -25,18 +25,12 @@ namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
 
-void Enter(engine::GameObject* object) {
-  if (object) Extensions::TransitionIn(object, false, true);
-}
-
 void ScaleX(engine::GameObject* bar, float x) {
   if (!bar) return;
   glm::vec3 scale = bar->transform().localScale();
   scale.x = x;
   bar->transform().SetLocalScale(scale);
 }
-
-GlobalData* Record() { return LevelHub::Instance()->GlobalData(); }
 
 }  // namespace
 
@@ -83,7 +77,7 @@ void ShipPanel::Show(bool show) {
     return;
   }
   max = static_cast<int>(LevelHub::Instance()->configLevel->shipParams.size());
-  if (const GlobalData* record = Record()) current = record->selectedShip;
+  if (const GlobalData* record = LevelHub::Instance()->GlobalData()) current = record->selectedShip;
   // A record from a build with more ships still opens on a ship that exists.
   current = std::clamp(current, 0, std::max(max - 1, 0));
   RefreshData();
@@ -94,7 +88,7 @@ void ShipPanel::RefreshData() {
   base::BaseUtility::SetActive(previousButton, current > 0);
   base::BaseUtility::SetActive(nextButton, current < max - 1);
   const ShipsParams* ship = CurrentShip();
-  const GlobalData* record = Record();
+  const GlobalData* record = LevelHub::Instance()->GlobalData();
   if (!ship || !record) return;
 
   if (!IsUnlocked(current, *ship, record->GetCurrentExpLevel())) {
@@ -138,7 +132,7 @@ void ShipPanel::ShowLocked() {
 void ShipPanel::Select() {
   if (!selectButton || !selectButton->activeSelf()) return;
   LevelHub* hub = LevelHub::Instance();
-  GlobalData* record = Record();
+  GlobalData* record = LevelHub::Instance()->GlobalData();
   if (!record || !CurrentShip()) return;
   PlayButtonPress();
   record->selectedShip = current;

@@ -30,10 +30,6 @@ namespace {
 
 using Extensions = base::BaseExtensionsUtilities;
 
-void Enter(engine::GameObject* object) {
-  if (object) Extensions::TransitionIn(object, false, true);
-}
-
 }  // namespace
 
 void StylePanel::Fields(engine::FieldVisitor& v) {

@@ -18,14 +18,6 @@ engine::GameObject* ObjectOf(engine::Component* component) {
 }
 
 // Overlays go in with a forced enter, so one caught leaving turns round instead of waiting.
-void Enter(engine::GameObject* object) {
-  if (object) Extensions::TransitionIn(object, false, true);
-}
-
-void Leave(engine::GameObject* object) {
-  if (object) Extensions::TransitionOut(object, false);
-}
-
 void SwitchAtOnce(engine::GameObject* object, bool on) {
   if (!object) return;
   // A text still fading out from the last showing would finish its leave and switch itself

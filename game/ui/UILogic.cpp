@@ -39,10 +39,6 @@ namespace {
 // Narrower than this (9:16) and the camera keeps the design width instead of the height.
 constexpr float kDesignAspect = 0.5625f;
 
-void SwitchOff(UIPanel* panel) {
-  if (panel) panel->gameObject()->SetActive(false);
-}
-
 }  // namespace
 
 void UILogic::Fields(engine::FieldVisitor& v) {
@@ -194,19 +190,19 @@ void UILogic::OnDestroy() {
 void UILogic::Init() {
   InitWrapperSize();
   if (hudPanel) hudPanel->Init();
-  SwitchOff(gameOverPanel);
-  SwitchOff(hudPanel);
-  SwitchOff(mainMenuPanel);
-  SwitchOff(pausePanel);
-  SwitchOff(runePanel);
-  SwitchOff(shipPanel);
-  SwitchOff(shopPanel);
-  SwitchOff(stylePanel);
-  SwitchOff(settingsPanel);
-  SwitchOff(languagePanel);
-  SwitchOff(tutorialPanel);
-  SwitchOff(achievementsPanel);
-  SwitchOff(leaderboardsPanel);
+  base::BaseUtility::SetActive(gameOverPanel, false);
+  base::BaseUtility::SetActive(hudPanel, false);
+  base::BaseUtility::SetActive(mainMenuPanel, false);
+  base::BaseUtility::SetActive(pausePanel, false);
+  base::BaseUtility::SetActive(runePanel, false);
+  base::BaseUtility::SetActive(shipPanel, false);
+  base::BaseUtility::SetActive(shopPanel, false);
+  base::BaseUtility::SetActive(stylePanel, false);
+  base::BaseUtility::SetActive(settingsPanel, false);
+  base::BaseUtility::SetActive(languagePanel, false);
+  base::BaseUtility::SetActive(tutorialPanel, false);
+  base::BaseUtility::SetActive(achievementsPanel, false);
+  base::BaseUtility::SetActive(leaderboardsPanel, false);
 }
 
 void UILogic::InitWrapperSize() {

@@ -28,6 +28,14 @@ void UIPanel::OnClick(engine::GameObject* button, std::function<void()> action) 
   });
 }
 
+void UIPanel::Enter(engine::GameObject* part) {
+  base::BaseExtensionsUtilities::TransitionIn(part, false, true);
+}
+
+void UIPanel::Leave(engine::GameObject* part) {
+  base::BaseExtensionsUtilities::TransitionOut(part, false);
+}
+
 void UIPanel::PlayButtonPress() {
   if (base::SoundManager* sounds = base::SoundManager::Instance())
     sounds->PlaySound(&LevelHub::Instance()->configAudio->buttonPress);

@@ -21,6 +21,10 @@ class UIPanel : public engine::Component {
   void OnClick(engine::GameObject* button, std::function<void()> action);
   // The click every panel button makes.
   static void PlayButtonPress();
+  // A part of a panel comes and goes with its own transition (switched on or off where it
+  // has none); none: nothing.
+  static void Enter(engine::GameObject* part);
+  static void Leave(engine::GameObject* part);
 };
 
 }  // namespace game
