@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "base/extensions/BaseExtensionsUtilities.h"
 #include "base/utilities/BaseUtility.h"
@@ -190,19 +191,11 @@ void UILogic::OnDestroy() {
 void UILogic::Init() {
   InitWrapperSize();
   if (hudPanel) hudPanel->Init();
-  base::BaseUtility::SetActive(gameOverPanel, false);
-  base::BaseUtility::SetActive(hudPanel, false);
-  base::BaseUtility::SetActive(mainMenuPanel, false);
-  base::BaseUtility::SetActive(pausePanel, false);
-  base::BaseUtility::SetActive(runePanel, false);
-  base::BaseUtility::SetActive(shipPanel, false);
-  base::BaseUtility::SetActive(shopPanel, false);
-  base::BaseUtility::SetActive(stylePanel, false);
-  base::BaseUtility::SetActive(settingsPanel, false);
-  base::BaseUtility::SetActive(languagePanel, false);
-  base::BaseUtility::SetActive(tutorialPanel, false);
-  base::BaseUtility::SetActive(achievementsPanel, false);
-  base::BaseUtility::SetActive(leaderboardsPanel, false);
+  for (UIPanel* panel : std::initializer_list<UIPanel*>{
+           gameOverPanel, hudPanel, mainMenuPanel, pausePanel, runePanel, shipPanel, shopPanel,
+           stylePanel, settingsPanel, languagePanel, tutorialPanel, achievementsPanel,
+           leaderboardsPanel})
+    base::BaseUtility::SetActive(panel, false);
 }
 
 void UILogic::InitWrapperSize() {
