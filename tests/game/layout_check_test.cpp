@@ -337,8 +337,7 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
           drawn.push_back({PathBelow(o, root),
                            ScreenBox(rect, qmin + glm::vec2(margins.x, margins.y),
                                      qmax - glm::vec2(margins.z, margins.w)),
-                           FrameOf(image->sprite.name()), ScreenBox(rect, qmin, qmax),
-                           ink.round});
+                           FrameOf(image->sprite.name()), ScreenBox(rect, qmin, qmax), ink.round});
         }
       }
       if (auto* button = o->GetComponent<engine::Button>();
@@ -390,9 +389,9 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
         const Box& b = drawn[o].box;
         if (frame.Inside(b)) break;
         if (!b.Overlaps(frame)) continue;
-        EXPECT_TRUE(inner.Holds(b, drawn[o].round)) << where << ": " << drawn[o].path << " at " << b
-                                    << " crosses the frame line of " << drawn[f].path
-                                    << " (inside " << inner.box << ")";
+        EXPECT_TRUE(inner.Holds(b, drawn[o].round))
+            << where << ": " << drawn[o].path << " at " << b << " crosses the frame line of "
+            << drawn[f].path << " (inside " << inner.box << ")";
       }
     }
   }
