@@ -322,6 +322,7 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
       const Frame* frame;
       Box cover{};  // an image's whole rectangle
       bool round = false;
+      bool text = false;
     };
     std::vector<Drawn> drawn;
     for (engine::GameObject* o : objects) {
@@ -367,18 +368,42 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
         }
         // Glyph quads are relative to the rectangle's bottom-left corner.
         const Box b = ScreenBox(rect, r.min() + gmin, r.min() + gmax);
-        drawn.push_back({PathBelow(o, root) + " \"" + text->text + "\"", b, nullptr});
+        drawn.push_back(
+            {PathBelow(o, root) + " \"" + text->text + "\"", b, nullptr, b, false, true});
         EXPECT_TRUE(b.Inside(playfield_))
             << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" at "
             << b << " leaves the playfield " << playfield_;
       }
     }
     CheckFrames(where.str(), drawn);
+    CheckTextsClearOfImages(where.str(), drawn);
   }
 
   // Whatever is drawn over a frame and reaches into it stays inside the frame's line, clear of
   // its rounded corners: a text, a badge or a button across the line reads as broken. Once
   // something covers the whole frame (a shade under a popup), what follows is not on it.
+  // A text lies wholly on an image or clear of it: a label running into a bar or an icon beside
+  // it reads as cut. Looking down from the text, the first image that holds it whole is its
+  // backdrop and hides what lies further below; looking up, one that covers it whole (a popup's
+  // shade) hides the text itself.
+  static void CheckTextsClearOfImages(const std::string& where, const auto& drawn) {
+    const auto runsInto = [&](const auto& text, const auto& image) {
+      if (image.text) return false;
+      if (text.box.Inside(image.box)) return true;  // stop looking
+      if (text.box.Overlaps(image.box))
+        ADD_FAILURE() << where << ": " << text.path << " at " << text.box << " runs into "
+                      << image.path << " at " << image.box;
+      return false;
+    };
+    for (size_t t = 0; t < drawn.size(); ++t) {
+      if (!drawn[t].text) continue;
+      for (size_t i = t; i-- > 0;)
+        if (runsInto(drawn[t], drawn[i])) break;
+      for (size_t i = t + 1; i < drawn.size(); ++i)
+        if (runsInto(drawn[t], drawn[i])) break;
+    }
+  }
+
   void CheckFrames(const std::string& where, const auto& drawn) const {
     const float clearance = kFrameClearance * (playfield_.max.x - playfield_.min.x) / 1080.0f;
     for (size_t f = 0; f < drawn.size(); ++f) {
