@@ -1,7 +1,8 @@
 // Every panel and the HUD, at the window sizes players have and with a notch, in all six
-// languages: each button and text lies inside the visible safe playfield, no text is cut off and
-// no two buttons that can be pressed overlap. A failure names the panel, the element, the size and
-// the language.
+// languages: each button and text lies inside the visible safe playfield, no text is cut off, no
+// two buttons that can be pressed overlap, nothing drawn on a frame crosses its line and no label
+// runs into an image beside it. A failure names the panel, the element, the size and the
+// language.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -88,8 +89,8 @@ constexpr Frame kFrames[] = {
 
 // Sprites whose drawing stops well short of their rectangle (round badges and buttons, the
 // paging chevrons, the glass under a row): the clear margins at the left, bottom, right and
-// top, as fractions of the sprite. Any other sprite counts as filling its rectangle.
-// Round ones show the ellipse inside what is left.
+// top, as fractions of the sprite (to the outer edge of their glow); round ones show only the
+// ellipse inside what is left. Any other sprite counts as filling its rectangle.
 struct Ink {
   const char* sprite;
   glm::vec4 margins;
@@ -101,8 +102,8 @@ constexpr Ink kInks[] = {
     {"ui/menus_podium", glm::vec4(10.0f / 128.0f), true},
     {"ui/menus_exit", glm::vec4(10.0f / 128.0f), true},
     {"ui/continue", glm::vec4(18.0f / 240.0f), true},
-    {"ui/select_arrow_left", {42.0f / 160.0f, 22.0f / 160.0f, 52.0f / 160.0f, 22.0f / 160.0f}},
-    {"ui/select_arrow_right", {52.0f / 160.0f, 22.0f / 160.0f, 42.0f / 160.0f, 22.0f / 160.0f}},
+    {"ui/select_arrow_left", {37.0f / 160.0f, 17.0f / 160.0f, 47.0f / 160.0f, 17.0f / 160.0f}},
+    {"ui/select_arrow_right", {47.0f / 160.0f, 17.0f / 160.0f, 37.0f / 160.0f, 17.0f / 160.0f}},
     {"ui/shop_arrow_left", glm::vec4(15.0f / 160.0f), true},
     {"ui/shop_arrow_right", glm::vec4(15.0f / 160.0f), true},
     {"ui/shop_buy", {8.0f / 360.0f, 8.0f / 140.0f, 8.0f / 360.0f, 8.0f / 140.0f}},
