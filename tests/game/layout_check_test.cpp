@@ -1,8 +1,10 @@
 // Every panel and the HUD, at the window sizes players have and with a notch, in all six
-// languages: each button and text lies inside the visible safe playfield, no text is cut off and
-// no two buttons that can be pressed overlap. A failure names the panel, the element, the size and
-// the language.
+// languages: each button and text lies inside the visible safe playfield, no text is cut off, no
+// two buttons that can be pressed overlap, nothing drawn on a frame crosses its line and no label
+// runs into an image beside it. A failure names the panel, the element, the size and the
+// language.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyBase.h"
@@ -66,6 +69,68 @@ struct Box {
   }
 };
 
+// The sprites drawn as frames: a neon edge (or, on the cards, a fine inner line) round a glass
+// field that holds the panel's content. Their sizes and the inner edge of that line, with its
+// corner radius, in the sprite's own pixels as the SVG draws them.
+struct Frame {
+  const char* sprite;
+  glm::vec2 size;
+  float inset;   // from each side to the inner edge of the line
+  float radius;  // of the corners at that edge
+};
+constexpr Frame kFrames[] = {
+    {"ui/menus_card", {450, 640}, 28.75f, 25.25f},
+    {"ui/gameover_card", {470, 600}, 24.75f, 25.25f},
+    {"ui/shop_panel", {500, 700}, 14.0f, 38.0f},
+    {"ui/panel", {256, 256}, 11.5f, 26.5f},
+    {"ui/menus_button", {480, 120}, 16.25f, 43.75f},
+    {"ui/gameover_button", {400, 140}, 16.5f, 53.5f},
+};
+
+// Sprites whose drawing stops well short of their rectangle (round badges and buttons, the
+// paging chevrons, the glass under a row): the clear margins at the left, bottom, right and
+// top, as fractions of the sprite (to the outer edge of their glow); round ones show only the
+// ellipse inside what is left. Any other sprite counts as filling its rectangle.
+struct Ink {
+  const char* sprite;
+  glm::vec4 margins;
+  bool round = false;
+};
+constexpr Ink kInks[] = {
+    {"ui/menus_back", glm::vec4(10.0f / 128.0f), true},
+    {"ui/menus_trophy", glm::vec4(10.0f / 128.0f), true},
+    {"ui/menus_podium", glm::vec4(10.0f / 128.0f), true},
+    {"ui/menus_exit", glm::vec4(10.0f / 128.0f), true},
+    {"ui/continue", glm::vec4(18.0f / 240.0f), true},
+    {"ui/select_arrow_left", {37.0f / 160.0f, 17.0f / 160.0f, 47.0f / 160.0f, 17.0f / 160.0f}},
+    {"ui/select_arrow_right", {47.0f / 160.0f, 17.0f / 160.0f, 37.0f / 160.0f, 17.0f / 160.0f}},
+    {"ui/shop_arrow_left", glm::vec4(15.0f / 160.0f), true},
+    {"ui/shop_arrow_right", glm::vec4(15.0f / 160.0f), true},
+    {"ui/shop_buy", {8.0f / 360.0f, 8.0f / 140.0f, 8.0f / 360.0f, 8.0f / 140.0f}},
+    {"ui/shop_buy_off", {8.0f / 360.0f, 8.0f / 140.0f, 8.0f / 360.0f, 8.0f / 140.0f}},
+    {"ui/shop_take", {9.0f / 560.0f, 9.0f / 160.0f, 9.0f / 560.0f, 9.0f / 160.0f}},
+    {"ui/shop_piece", {6.0f / 120.0f, 6.0f / 60.0f, 6.0f / 120.0f, 6.0f / 60.0f}},
+    {"ui/panel", glm::vec4(7.0f / 256.0f)},
+    {"ui/menus_button", {9.5f / 480.0f, 9.5f / 120.0f, 9.5f / 480.0f, 9.5f / 120.0f}},
+    {"ui/gameover_button", {9.0f / 400.0f, 9.0f / 140.0f, 9.0f / 400.0f, 9.0f / 140.0f}},
+};
+
+const Ink& InkOf(const std::string& sprite) {
+  static constexpr Ink kFull{"", glm::vec4(0.0f)};
+  for (const Ink& i : kInks)
+    if (sprite == i.sprite) return i;
+  return kFull;
+}
+
+// Canvas units of clear glass kept between a frame's line and what is drawn inside it.
+constexpr float kFrameClearance = 8.0f;
+
+const Frame* FrameOf(const std::string& sprite) {
+  for (const Frame& f : kFrames)
+    if (sprite == f.sprite) return &f;
+  return nullptr;
+}
+
 std::ostream& operator<<(std::ostream& os, const Box& b) {
   return os << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
 }
@@ -80,6 +145,41 @@ Box ScreenBox(engine::RectTransform* rect, glm::vec2 localMin, glm::vec2 localMa
     b.max = glm::max(b.max, p);
   }
   return b;
+}
+
+// The inside of a frame drawn over `box`, stretched with it: a rectangle with elliptic corners.
+struct Inner {
+  Box box;
+  glm::vec2 radius;
+  bool Holds(glm::vec2 p) const {
+    if (p.x < box.min.x - kSlack || p.x > box.max.x + kSlack || p.y < box.min.y - kSlack ||
+        p.y > box.max.y + kSlack)
+      return false;
+    // Inside the corner's ellipse once past its centre on both axes.
+    const glm::vec2 c = glm::clamp(p, box.min + radius, box.max - radius);
+    const glm::vec2 d = (p - c) / (radius + kSlack);
+    return glm::dot(d, d) <= 1.0f;
+  }
+  // A box, or the ellipse inside it.
+  bool Holds(const Box& b, bool round) const {
+    if (!round)
+      return Holds(b.min) && Holds(b.max) && Holds(glm::vec2(b.min.x, b.max.y)) &&
+             Holds(glm::vec2(b.max.x, b.min.y));
+    const glm::vec2 c = (b.min + b.max) * 0.5f, r = (b.max - b.min) * 0.5f;
+    for (int i = 0; i < 32; ++i) {
+      const float a = static_cast<float>(i) * 6.2831853f / 32.0f;
+      if (!Holds(c + r * glm::vec2(std::cos(a), std::sin(a)))) return false;
+    }
+    return true;
+  }
+};
+
+// `clearance` in screen pixels.
+Inner InnerOf(const Frame& f, const Box& drawn, float clearance) {
+  const glm::vec2 scale = (drawn.max - drawn.min) / f.size;
+  const Box box{drawn.min + f.inset * scale + clearance, drawn.max - f.inset * scale - clearance};
+  return {box, glm::clamp(f.radius * scale - clearance, glm::vec2(0.0f),
+                          glm::max((box.max - box.min) * 0.5f, glm::vec2(0.0f)))};
 }
 
 std::string PathBelow(engine::GameObject* object, engine::GameObject* root) {
@@ -215,9 +315,33 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
     std::vector<engine::GameObject*> objects;
     Collect(root, objects);
     std::vector<std::pair<std::string, Box>> buttons;
+    // What is drawn, in drawing order: each text's glyphs and each image's quad, and the frames
+    // among them.
+    struct Drawn {
+      std::string path;
+      Box box;  // what shows
+      const Frame* frame;
+      Box cover{};  // an image's whole rectangle
+      bool round = false;
+      bool text = false;
+    };
+    std::vector<Drawn> drawn;
     for (engine::GameObject* o : objects) {
       auto* rect = o->GetComponent<engine::RectTransform>();
       if (!rect) continue;
+      if (auto* image = o->GetComponent<engine::Image>();
+          image && image->enabled() && image->color.a > 0.05f) {
+        glm::vec2 qmin, qmax;
+        glm::vec4 uv;
+        if (image->ComputeQuad(rect->rect(), qmin, qmax, uv)) {
+          const Ink& ink = InkOf(image->sprite.name());
+          const glm::vec4 margins = ink.margins * glm::vec4(qmax - qmin, qmax - qmin);
+          drawn.push_back({PathBelow(o, root),
+                           ScreenBox(rect, qmin + glm::vec2(margins.x, margins.y),
+                                     qmax - glm::vec2(margins.z, margins.w)),
+                           FrameOf(image->sprite.name()), ScreenBox(rect, qmin, qmax), ink.round});
+        }
+      }
       if (auto* button = o->GetComponent<engine::Button>();
           button && button->enabled() && button->interactable) {
         const engine::Rect& r = rect->rect();
@@ -245,9 +369,55 @@ class LayoutCheck : public LevelFixture, public ::testing::WithParamInterface<Wi
         }
         // Glyph quads are relative to the rectangle's bottom-left corner.
         const Box b = ScreenBox(rect, r.min() + gmin, r.min() + gmax);
+        drawn.push_back(
+            {PathBelow(o, root) + " \"" + text->text + "\"", b, nullptr, b, false, true});
         EXPECT_TRUE(b.Inside(playfield_))
             << where.str() << ": text " << PathBelow(o, root) << " \"" << text->text << "\" at "
             << b << " leaves the playfield " << playfield_;
+      }
+    }
+    CheckFrames(where.str(), drawn);
+    CheckTextsClearOfImages(where.str(), drawn);
+  }
+
+  // Whatever is drawn over a frame and reaches into it stays inside the frame's line, clear of
+  // its rounded corners: a text, a badge or a button across the line reads as broken. Once
+  // something covers the whole frame (a shade under a popup), what follows is not on it.
+  // A text lies wholly on an image or clear of it: a label running into a bar or an icon beside
+  // it reads as cut. Looking down from the text, the first image that holds it whole is its
+  // backdrop and hides what lies further below; looking up, one that covers it whole (a popup's
+  // shade) hides the text itself.
+  static void CheckTextsClearOfImages(const std::string& where, const auto& drawn) {
+    const auto runsInto = [&](const auto& text, const auto& image) {
+      if (image.text) return false;
+      if (text.box.Inside(image.box)) return true;  // stop looking
+      if (text.box.Overlaps(image.box))
+        ADD_FAILURE() << where << ": " << text.path << " at " << text.box << " runs into "
+                      << image.path << " at " << image.box;
+      return false;
+    };
+    for (size_t t = 0; t < drawn.size(); ++t) {
+      if (!drawn[t].text) continue;
+      for (size_t i = t; i-- > 0;)
+        if (runsInto(drawn[t], drawn[i])) break;
+      for (size_t i = t + 1; i < drawn.size(); ++i)
+        if (runsInto(drawn[t], drawn[i])) break;
+    }
+  }
+
+  void CheckFrames(const std::string& where, const auto& drawn) const {
+    const float clearance = kFrameClearance * (playfield_.max.x - playfield_.min.x) / 1080.0f;
+    for (size_t f = 0; f < drawn.size(); ++f) {
+      if (!drawn[f].frame) continue;
+      const Box& frame = drawn[f].cover;
+      const Inner inner = InnerOf(*drawn[f].frame, frame, clearance);
+      for (size_t o = f + 1; o < drawn.size(); ++o) {
+        const Box& b = drawn[o].box;
+        if (frame.Inside(b)) break;
+        if (!b.Overlaps(frame)) continue;
+        EXPECT_TRUE(inner.Holds(b, drawn[o].round))
+            << where << ": " << drawn[o].path << " at " << b << " crosses the frame line of "
+            << drawn[f].path << " (inside " << inner.box << ")";
       }
     }
   }

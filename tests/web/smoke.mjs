@@ -286,6 +286,29 @@ try {
     await page.waitForTimeout(1000);
     await shootLit(page, 'phone-notch-menu.png', [0.1, 0.2, 0.8, 0.5], 0.02);
     await inside('the menu under a notch');
+    // The menu's side panels, each and back: their paging and back buttons too.
+    const only = (panel) => JSON.parse(Module.velmaricState()).level?.panelsShown?.join() === panel;
+    const visit = async (button, panel, what) => {
+      await tapButton(page, button);
+      await page.until(only, what, 10000, panel);
+      await page.waitForTimeout(600);
+      await inside(what + ' under a notch');
+    };
+    const back = async (panel, what) => {
+      await tapButton(page, 'BackButton');
+      await page.until(only, what, 10000, panel);
+      await page.waitForTimeout(600);
+    };
+    for (const [button, panel, what] of [['AchievementsButton', 'achievementsPanel', 'the achievements'],
+                                         ['LeaderboardsButton', 'leaderboardsPanel', 'the records'],
+                                         ['ShipsButton', 'shipPanel', 'the ships']]) {
+      await visit(button, panel, what);
+      await back('mainMenuPanel', 'the menu again');
+    }
+    await visit('SettingsButton', 'settingsPanel', 'the settings');
+    await visit('LanguageButton', 'languagePanel', 'the languages');
+    await back('settingsPanel', 'the settings again');
+    await back('mainMenuPanel', 'the menu again');
     await tapButton(page, 'PlayButton');
     await page.until(shown, 'the styles', 30000, 'stylePanel');
     await page.waitForTimeout(800);
