@@ -16,9 +16,12 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Image.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/ConfigUI.h"
+#include "game/dev/BotAim.h"
 #include "game/dev/SideStagePlay.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/MainEnemy.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
@@ -359,13 +362,14 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   const bool laser = match->match_style == StyleType::LASER;
   const float bulletSpeed = laser ? 1e4f : params.bullet_ship1_speed * hub->SpeedFactor();
   int health = 0;
-  EnemyBase* target = PickTarget(ship, bulletSpeed, &health);
+  bool ready = false;
+  EnemyBase* target = PickTarget(ship, bulletSpeed, &health, &ready);
   noTargetTime_ = target ? 0.0f : noTargetTime_ + dt;
   // A press shows in the game's state two frames on; nothing new until then.
   if (!hands_.settled(BotHands::kRight)) return;
   if (!hands_.held(BotHands::kRight)) {
     fire_ = Fire::None;
-    if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
+    if (target && ready && rightOpen && match->ship_ammo >= params.ammoPerShot) {
       const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
                          target->type == EnemyType::MAIN_BOSS;
       // A plain shot is a quick tap; a charged one holds until the charge is full.
@@ -419,36 +423,44 @@ bool BotPlayer::ThreatIncoming(glm::vec2 ship) const {
   return false;
 }
 
-EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health) {
+EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health, bool* ready) {
   LevelHub* hub = LevelHub::Instance();
   StageBase* stage = hub->levelLogic->currentStage;
-  const float dt = std::max(engine::Time::deltaTime(), 1e-4f);
+  // A tap now reaches the game next frame, and the shot leaves after that frame's steps.
+  const float frame = std::max(engine::Time::deltaTime(), 1e-4f);
+  BotAim::Field field;
+  field.speedFactor = hub->SpeedFactor();
+  field.halfWidth = hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
   EnemyBase* best = nullptr;
   float bestY = 1e9f;
-  std::unordered_map<const EnemyBase*, glm::vec2> seen;
+  bool bestReady = false;
   for (const auto* list : {&stage->stageData->activeEnemies, &stage->stageData->activeProps}) {
     for (EnemyBase* e : *list) {
       if (!e || !e->gameObject()->activeInHierarchy() || IsField(*e)) continue;
-      const glm::vec2 pos = XY(*e->transform());
-      seen[e] = pos;
-      glm::vec2 velocity{0.0f};
-      if (auto it = lastPositions_.find(e); it != lastPositions_.end())
-        velocity = (pos - it->second) / dt;
+      const auto* mover = dynamic_cast<const MainEnemy*>(e);
+      const glm::vec2 root = XY(*e->transform());
       for (const EnemyPiece* piece : e->pieces) {
         if (!piece || !piece->IsAlive()) continue;
         const glm::vec2 p = XY(*piece->transform());
         if (p.y <= ship.y + 0.5f || p.y > 19.0f) continue;
-        const float flight = (p.y - ship.y) / bulletSpeed;
-        const float x = p.x + velocity.x * flight;
-        if (std::abs(x - ship.x) > aimTolerance) continue;
+        // Where the shot meets the piece if fired now, and if fired a frame later: the bot
+        // fires once waiting would not bring the meeting closer to the middle of the column.
+        glm::vec2 now = p, later = p;
+        if (mover) {
+          now = BotAim::Meet(*mover, p - root, ship, bulletSpeed, frame, field);
+          later = BotAim::Meet(*mover, p - root, ship, bulletSpeed, 2.0f * frame, field);
+        }
+        const float miss = std::abs(now.x - ship.x);
+        if (miss > aimTolerance) continue;
         if (p.y < bestY) {
           bestY = p.y;
           best = e;
+          bestReady = miss <= std::abs(later.x - ship.x);
         }
       }
     }
   }
-  lastPositions_ = std::move(seen);
+  if (ready) *ready = bestReady;
   if (best && health) {
     *health = 0;
     for (const EnemyPiece* piece : best->pieces)
