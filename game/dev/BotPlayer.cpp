@@ -360,7 +360,13 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
 
   // Fire: a tap at what lines up, a full charge at what is tough.
   const bool laser = match->match_style == StyleType::LASER;
-  const float bulletSpeed = laser ? 1e4f : params.bullet_ship1_speed * hub->SpeedFactor();
+  // A full charge held goes out as the heavier, faster shot.
+  const bool chargedShot = hands_.held(BotHands::kRight) && stage.charging &&
+                           stage.chargingTime >= params.shotChargeMaxTime;
+  const float bulletSpeed =
+      laser ? 1e4f
+            : (chargedShot ? params.bullet_ship2_speed : params.bullet_ship1_speed) *
+                  hub->SpeedFactor();
   int health = 0;
   bool ready = false;
   EnemyBase* target = PickTarget(ship, bulletSpeed, &health, &ready);
@@ -369,24 +375,26 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   if (!hands_.settled(BotHands::kRight)) return;
   if (!hands_.held(BotHands::kRight)) {
     fire_ = Fire::None;
-    if (target && ready && rightOpen && match->ship_ammo >= params.ammoPerShot) {
+    if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
       const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
                          target->type == EnemyType::MAIN_BOSS;
-      // A plain shot is a quick tap; a charged one holds until the charge is full.
+      // A plain shot is a quick tap at the moment it meets the target; a charged one starts
+      // at once and is aimed when it is let go.
       if (tough) {
         hands_.Press(BotHands::kRight);
         fire_ = Fire::Charge;
         fireFrames_ = 0;
-      } else {
+      } else if (ready) {
         hands_.Tap(BotHands::kRight);
       }
     }
     return;
   }
   ++fireFrames_;
-  const bool full = stage.chargingTime >= params.shotChargeMaxTime;
-  // Held without a charge going (the press found too little ammo): let go and try again.
-  if (!stage.charging || fire_ != Fire::Charge || full || noTargetTime_ > 0.6f)
+  // A full charge costs nothing to hold: it goes when the shot would meet a target, or once
+  // nothing has lined up for a while.
+  if (!stage.charging || fire_ != Fire::Charge || (chargedShot && target && ready) ||
+      noTargetTime_ > 0.6f)
     hands_.Release(BotHands::kRight);
 }
 
