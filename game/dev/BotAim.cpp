@@ -124,6 +124,8 @@ glm::vec2 BotAim::Ahead(const MainEnemy& e, float ahead, const Field& field) {
     if (i < 0 || i >= count) return s.end;
     const EnemyPathPoint& p = path->points[static_cast<size_t>(i)];
     if (p.w > 0.0f) return s.end;
+    left -= field.pointLag;
+    if (left <= 0.0f) return s.end;
     // The mover's step to the next point: back to the loop's target while loops are left (a
     // prop loops for ever), else on.
     if (p.l >= 0 && (loops.Left(p, i) > 0 || e.enemyData.isProp)) {

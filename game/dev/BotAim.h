@@ -13,11 +13,15 @@ class MainEnemy;
 // fixed steps in a frame) plays no part.
 class BotAim {
  public:
-  // What the enemy's clock runs at: the run's speed factor, and the playfield's half width
-  // that puts a path point (measured from the centre) in the world.
+  // What the enemy's clock runs at: the run's speed factor; the playfield's half width that
+  // puts a path point (measured from the centre) in the world; and the game time the mover
+  // loses at each point it passes (the step that reaches a point stops there, and the next
+  // segment is taken up after the frame's steps): about half of a frame or of a fixed step,
+  // whichever is longer.
   struct Field {
     float speedFactor = 1.0f;
     float halfWidth = 0.0f;
+    float pointLag = 0.0f;
   };
 
   // The enemy's root position `ahead` seconds of game time from now. An enemy waiting on a

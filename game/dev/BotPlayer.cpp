@@ -439,6 +439,7 @@ EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health,
   BotAim::Field field;
   field.speedFactor = hub->SpeedFactor();
   field.halfWidth = hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
+  field.pointLag = 0.5f * std::max(frame, engine::Time::fixedDeltaTime());
   EnemyBase* best = nullptr;
   float bestY = 1e9f;
   bool bestReady = false;
