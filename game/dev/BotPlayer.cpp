@@ -451,21 +451,20 @@ EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health,
       for (const EnemyPiece* piece : e->pieces) {
         if (!piece || !piece->IsAlive()) continue;
         const glm::vec2 p = XY(*piece->transform());
-        if (p.y <= ship.y + 0.5f || p.y > 19.0f) continue;
+        // The lowest piece that lines up is the target: one higher up needs no look.
+        if (p.y <= ship.y + 0.5f || p.y > 19.0f || p.y >= bestY) continue;
         // Where the shot meets the piece if fired now, and if fired a frame later: the bot
         // fires once waiting would not bring the meeting closer to the middle of the column.
-        glm::vec2 now = p, later = p;
-        if (mover) {
-          now = BotAim::Meet(*mover, p - root, ship, bulletSpeed, frame, field);
-          later = BotAim::Meet(*mover, p - root, ship, bulletSpeed, 2.0f * frame, field);
-        }
+        const glm::vec2 offset = p - root;
+        const glm::vec2 now =
+            mover ? BotAim::Meet(*mover, offset, ship, bulletSpeed, frame, field) : p;
         const float miss = std::abs(now.x - ship.x);
         if (miss > aimTolerance) continue;
-        if (p.y < bestY) {
-          bestY = p.y;
-          best = e;
-          bestReady = miss <= std::abs(later.x - ship.x);
-        }
+        const glm::vec2 later =
+            mover ? BotAim::Meet(*mover, offset, ship, bulletSpeed, 2.0f * frame, field) : p;
+        bestY = p.y;
+        best = e;
+        bestReady = miss <= std::abs(later.x - ship.x);
       }
     }
   }
