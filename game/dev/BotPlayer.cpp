@@ -359,12 +359,16 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   }
 
   // Fire: a tap at what lines up, a full charge at what is tough.
+  // The laser's beam reaches the top at once: it is fired at what stands in the column, and
+  // its full charge goes as soon as it is full. (Timed like a shot, by where the target will
+  // be and at the moment nearest the column's middle, the laser's runs came out shorter: the
+  // beam hits anywhere along its width, and every frame waited is one less beam.)
   const bool laser = match->match_style == StyleType::LASER;
   // A full charge held goes out as the heavier, faster shot.
   const bool chargedShot = hands_.held(BotHands::kRight) && stage.charging &&
                            stage.chargingTime >= params.shotChargeMaxTime;
   const float bulletSpeed =
-      laser ? 1e4f
+      laser ? 0.0f
             : (chargedShot ? params.bullet_ship2_speed : params.bullet_ship1_speed) *
                   hub->SpeedFactor();
   int health = 0;
@@ -393,7 +397,7 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   ++fireFrames_;
   // A full charge costs nothing to hold: it goes when the shot would meet a target, or once
   // nothing has lined up for a while.
-  if (!stage.charging || fire_ != Fire::Charge || (chargedShot && target && ready) ||
+  if (!stage.charging || fire_ != Fire::Charge || (chargedShot && (laser || (target && ready))) ||
       noTargetTime_ > 0.6f)
     hands_.Release(BotHands::kRight);
 }
@@ -456,12 +460,13 @@ EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health,
         // Where the shot meets the piece if fired now, and if fired a frame later: the bot
         // fires once waiting would not bring the meeting closer to the middle of the column.
         const glm::vec2 offset = p - root;
+        const bool lead = mover && bulletSpeed > 0.0f;
         const glm::vec2 now =
-            mover ? BotAim::Meet(*mover, offset, ship, bulletSpeed, frame, field) : p;
+            lead ? BotAim::Meet(*mover, offset, ship, bulletSpeed, frame, field) : p;
         const float miss = std::abs(now.x - ship.x);
         if (miss > aimTolerance) continue;
         const glm::vec2 later =
-            mover ? BotAim::Meet(*mover, offset, ship, bulletSpeed, 2.0f * frame, field) : p;
+            lead ? BotAim::Meet(*mover, offset, ship, bulletSpeed, 2.0f * frame, field) : p;
         bestY = p.y;
         best = e;
         bestReady = miss <= std::abs(later.x - ship.x);

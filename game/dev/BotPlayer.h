@@ -72,7 +72,8 @@ class BotPlayer : public engine::Component {
   bool ChargerAboutToFire(float dt);
   // The lowest live target a shot fired now would meet within the ship's column (where its
   // mover takes it by then); none when none. `ready` says whether now is the moment: a frame's
-  // wait would not bring the meeting nearer the column's middle.
+  // wait would not bring the meeting nearer the column's middle. A bulletSpeed of 0 is the
+  // laser's beam: the target is taken where it stands, and any moment is the moment.
   EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health, bool* ready);
   void LogProgress();
   // Follows the visits of the side stages and says how each went when it is left.
