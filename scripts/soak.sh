@@ -5,8 +5,9 @@
 # (--bot-style, --bot-ship); every game is played twice from the same seed, to half its length and
 # to its whole length; runs are deterministic, so the two dumps are the same game at two times.
 # A game fails on a non-zero exit, a sanitizer report, a hang (no end within SOAK_HANG
-# seconds), an error in the game's log, or scene objects still growing after the first half
-# (pools warm up to what play needs and then stay that size).
+# seconds), an error in the game's log, scene objects still growing after the first half
+# (pools warm up to what play needs and then stay that size), or a bot that never leaves the
+# first sublevel (stuck in a lesson or on the first field).
 #   scripts/soak.sh [wall seconds, default 600]
 set -u
 cd "$(dirname "$0")/.."
@@ -83,13 +84,14 @@ play() {  # seed -> 0 when the game held
   if [[ $full -gt $((half + half / 10)) ]]; then
     echo "seed $seed ($save): scene objects grew from $half to $full"; return 1
   fi
-  # A bot that never got past the first sublevel soaked nothing but the menu and the lessons;
-  # the game held, but the run is no evidence of play and is counted apart.
+  # A bot that never got past the first sublevel soaked nothing but the menu and the lessons:
+  # the bot is stuck (on an empty save, in a lesson it cannot finish), and the game is no
+  # evidence of play.
   if [[ $fullDepth -eq 0 ]]; then
-    echo "seed $seed ($save): held, $full scene objects, but the bot never left level 0 sublevel 0 (idle)"
-  else
-    echo "seed $seed ($save): held, $full scene objects"
+    echo "seed $seed ($save): idle: the bot never left level 0 sublevel 0 in $game game seconds"
+    return 1
   fi
+  echo "seed $seed ($save): held, $full scene objects"
   rm -rf "$dir"
 }
 
@@ -117,5 +119,4 @@ while :; do
   done
 done
 if [[ $failed -ne 0 ]]; then echo "soak: FAILED (see above)" >&2; exit 1; fi
-idle=$(cat "$work"/result-* 2>/dev/null | grep -c '(idle)$')
-echo "soak: $games games of $game game seconds held in $((SECONDS - start))s ($idle of them idle: the bot stayed in the first sublevel)"
+echo "soak: $games games of $game game seconds held in $((SECONDS - start))s"

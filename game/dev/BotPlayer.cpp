@@ -16,9 +16,12 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Image.h"
 #include "game/config/ConfigLevel.h"
+#include "game/config/ConfigUI.h"
+#include "game/dev/BotAim.h"
 #include "game/dev/SideStagePlay.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyPiece.h"
+#include "game/enemies/MainEnemy.h"
 #include "game/enemies/kinds/MainEnemy_Charger.h"
 #include "game/flow/GlobalData.h"
 #include "game/flow/LevelHub.h"
@@ -354,10 +357,21 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
   }
 
   // Fire: a tap at what lines up, a full charge at what is tough.
+  // The laser's beam reaches the top at once: it is fired at what stands in the column, and
+  // its full charge goes as soon as it is full. (Timed like a shot, by where the target will
+  // be and at the moment nearest the column's middle, the laser's runs came out shorter: the
+  // beam hits anywhere along its width, and every frame waited is one less beam.)
   const bool laser = match->match_style == StyleType::LASER;
-  const float bulletSpeed = laser ? 1e4f : params.bullet_ship1_speed * hub->SpeedFactor();
+  // A full charge held goes out as the heavier, faster shot.
+  const bool chargedShot = hands_.held(BotHands::kRight) && stage.charging &&
+                           stage.chargingTime >= params.shotChargeMaxTime;
+  const float bulletSpeed =
+      laser ? 0.0f
+            : (chargedShot ? params.bullet_ship2_speed : params.bullet_ship1_speed) *
+                  hub->SpeedFactor();
   int health = 0;
-  EnemyBase* target = PickTarget(ship, bulletSpeed, &health);
+  bool ready = false;
+  EnemyBase* target = PickTarget(ship, bulletSpeed, &health, &ready);
   noTargetTime_ = target ? 0.0f : noTargetTime_ + dt;
   // A press shows in the game's state two frames on; nothing new until then.
   if (!hands_.settled(BotHands::kRight)) return;
@@ -366,21 +380,23 @@ void BotPlayer::PlayMainStage(MainStage& stage) {
     if (target && rightOpen && match->ship_ammo >= params.ammoPerShot) {
       const bool tough = health >= chargeHealth || target->type == EnemyType::MAIN_RUNE ||
                          target->type == EnemyType::MAIN_BOSS;
-      // A plain shot is a quick tap; a charged one holds until the charge is full.
+      // A plain shot is a quick tap at the moment it meets the target; a charged one starts
+      // at once and is aimed when it is let go.
       if (tough) {
         hands_.Press(BotHands::kRight);
         fire_ = Fire::Charge;
         fireFrames_ = 0;
-      } else {
+      } else if (ready) {
         hands_.Tap(BotHands::kRight);
       }
     }
     return;
   }
   ++fireFrames_;
-  const bool full = stage.chargingTime >= params.shotChargeMaxTime;
-  // Held without a charge going (the press found too little ammo): let go and try again.
-  if (!stage.charging || fire_ != Fire::Charge || full || noTargetTime_ > 0.6f)
+  // A full charge costs nothing to hold: it goes when the shot would meet a target, or once
+  // nothing has lined up for a while.
+  if (!stage.charging || fire_ != Fire::Charge || (chargedShot && (laser || (target && ready))) ||
+      noTargetTime_ > 0.6f)
     hands_.Release(BotHands::kRight);
 }
 
@@ -416,36 +432,45 @@ bool BotPlayer::ThreatIncoming(glm::vec2 ship) const {
   return false;
 }
 
-EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health) {
+EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health, bool* ready) {
   LevelHub* hub = LevelHub::Instance();
   StageBase* stage = hub->levelLogic->currentStage;
-  const float dt = std::max(engine::Time::deltaTime(), 1e-4f);
+  // A tap now reaches the game next frame, and the shot leaves after that frame's steps.
+  const float frame = std::max(engine::Time::deltaTime(), 1e-4f);
+  BotAim::Field field;
+  field.speedFactor = hub->SpeedFactor();
+  field.halfWidth = hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
+  field.pointLag = 0.5f * std::max(frame, engine::Time::fixedDeltaTime());
   EnemyBase* best = nullptr;
   float bestY = 1e9f;
-  std::unordered_map<const EnemyBase*, glm::vec2> seen;
+  bool bestReady = false;
   for (const auto* list : {&stage->stageData->activeEnemies, &stage->stageData->activeProps}) {
     for (EnemyBase* e : *list) {
       if (!e || !e->gameObject()->activeInHierarchy() || IsField(*e)) continue;
-      const glm::vec2 pos = XY(*e->transform());
-      seen[e] = pos;
-      glm::vec2 velocity{0.0f};
-      if (auto it = lastPositions_.find(e); it != lastPositions_.end())
-        velocity = (pos - it->second) / dt;
+      const auto* mover = dynamic_cast<const MainEnemy*>(e);
+      const glm::vec2 root = XY(*e->transform());
       for (const EnemyPiece* piece : e->pieces) {
         if (!piece || !piece->IsAlive()) continue;
         const glm::vec2 p = XY(*piece->transform());
-        if (p.y <= ship.y + 0.5f || p.y > 19.0f) continue;
-        const float flight = (p.y - ship.y) / bulletSpeed;
-        const float x = p.x + velocity.x * flight;
-        if (std::abs(x - ship.x) > aimTolerance) continue;
-        if (p.y < bestY) {
-          bestY = p.y;
-          best = e;
-        }
+        // The lowest piece that lines up is the target: one higher up needs no look.
+        if (p.y <= ship.y + 0.5f || p.y > 19.0f || p.y >= bestY) continue;
+        // Where the shot meets the piece if fired now, and if fired a frame later: the bot
+        // fires once waiting would not bring the meeting closer to the middle of the column.
+        const glm::vec2 offset = p - root;
+        const bool lead = mover && bulletSpeed > 0.0f;
+        const glm::vec2 now =
+            lead ? BotAim::Meet(*mover, offset, ship, bulletSpeed, frame, field) : p;
+        const float miss = std::abs(now.x - ship.x);
+        if (miss > aimTolerance) continue;
+        const glm::vec2 later =
+            lead ? BotAim::Meet(*mover, offset, ship, bulletSpeed, 2.0f * frame, field) : p;
+        bestY = p.y;
+        best = e;
+        bestReady = miss <= std::abs(later.x - ship.x);
       }
     }
   }
-  lastPositions_ = std::move(seen);
+  if (ready) *ready = bestReady;
   if (best && health) {
     *health = 0;
     for (const EnemyPiece* piece : best->pieces)

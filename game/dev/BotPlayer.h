@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include <glm/vec2.hpp>
 
@@ -71,13 +70,15 @@ class BotPlayer : public engine::Component {
   void PlaySideStage(StageBase& stage);
   bool ThreatIncoming(glm::vec2 ship) const;
   bool ChargerAboutToFire(float dt);
-  // The live target whose predicted position lines up with the ship's shots; none when none.
-  EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health);
+  // The lowest live target a shot fired now would meet within the ship's column (where its
+  // mover takes it by then); none when none. `ready` says whether now is the moment: a frame's
+  // wait would not bring the meeting nearer the column's middle. A bulletSpeed of 0 is the
+  // laser's beam: the target is taken where it stands, and any moment is the moment.
+  EnemyBase* PickTarget(glm::vec2 ship, float bulletSpeed, int* health, bool* ready);
   void LogProgress();
   // Follows the visits of the side stages and says how each went when it is left.
   void FollowSideVisit(StageBase* stage);
 
-  std::unordered_map<const EnemyBase*, glm::vec2> lastPositions_;
   Fire fire_ = Fire::None;
   int fireFrames_ = 0;
   float noTargetTime_ = 0.0f;

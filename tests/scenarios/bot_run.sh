@@ -36,4 +36,12 @@ check "the tutorial run ends level 1 with the rune" \
   'grep -q "^bot: the rune fell at level 0 sublevel 3" <<<"$log" && grep -q "^bot: level 1 sublevel 0 stage 0" <<<"$log"'
 check "every lesson is saved" \
   'python3 -c "import json,sys; d=json.loads(json.load(open(sys.argv[1]))[\"GlobalData\"]); t=d[\"tutorialData\"]; sys.exit(0 if all(v for k,v in t.items() if k!=\"firstLevelCompleted\") else 1)" "$prefs/prefs.json"'
+# The shooting lesson waits for a scout that sways across the ship's column and turns at each
+# end: on seed 21 a bot that led it in a straight line fired behind it for good.
+rm -f "$prefs/prefs.json"
+out=$("$sim" --scene Level --bot --seconds 120 --seed 21 --prefs "$prefs" --dump) \
+  || { echo "FAIL: the seed 21 tutorial run exits 0" >&2; exit 1; }
+log=$(python3 -c 'import json,sys; print("\n".join(l["text"] for l in json.load(sys.stdin)["log"]))' <<<"$out")
+check "on seed 21 the bot shoots the swaying scout and the lessons go on to the shield" \
+  'grep -q "^bot: lesson StageMainShieldPanel" <<<"$log"'
 exit $fail
