@@ -439,7 +439,7 @@ EnemyBase* BotPlayer::PickTarget(glm::vec2 ship, float bulletSpeed, int* health,
   const float frame = std::max(engine::Time::deltaTime(), 1e-4f);
   BotAim::Field field;
   field.speedFactor = hub->SpeedFactor();
-  field.halfWidth = hub->configUI ? hub->configUI->screenWidth * 0.5f : 0.0f;
+  field.halfWidth = hub->configUI->screenWidth * 0.5f;
   field.pointLag = 0.5f * std::max(frame, engine::Time::fixedDeltaTime());
   EnemyBase* best = nullptr;
   float bestY = 1e9f;
