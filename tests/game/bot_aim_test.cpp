@@ -27,7 +27,11 @@ EnemyPathPoint Point(float x, float y, float w = 0.0f, int l = -1) {
 
 class BotAimTest : public EnemyFixture {
  protected:
-  BotAimTest() { config->mainParams.Record(EnemyType::MAIN_SCOUT).speed = 4.0f; }
+  BotAimTest() {
+    game::EnemyData& scout = config->mainParams.Record(EnemyType::MAIN_SCOUT);
+    scout.speed = 4.0f;
+    scout.shotCooldown = 100.0f;  // a plain enemy fires on its cooldown; these only fly
+  }
 
   // Spawned as the main stage does: path first (loops for good), then the reset that moves it.
   game::MainEnemy* Spawn(const std::vector<EnemyPathPoint>& points) {
@@ -94,6 +98,7 @@ TEST_F(BotAimTest, TheGuessIsWhereTheEnemysOwnMoverTakesIt) {
 TEST_F(BotAimTest, AnEnemyOffItsPathOrWaitingStaysWhereItIs) {
   // No path: nothing moves it.
   auto* still = MakeEnemy<game::MainEnemy>(EnemyType::MAIN_SCOUT, 1);
+  still->ResetEnemy();  // takes the record, and with it the cooldown that keeps it from firing
   still->transform()->SetPosition({3.0f, 12.0f, 0.0f});
   const glm::vec2 guess = game::BotAim::Ahead(*still, 2.0f, Field());
   EXPECT_FLOAT_EQ(guess.x, 3.0f);
