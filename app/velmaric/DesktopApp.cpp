@@ -46,7 +46,7 @@ constexpr int kArtPlayfieldHeight = 1920;
 
 // Halvings of the atlas a window can take without drawing any sprite larger than its pages
 // hold it: one for a playfield (the largest 9:16 part of the window) of half the art's height
-// or less. A window made larger later draws the half-size pages magnified.
+// or less. Asked at start and again whenever the window has grown (FitAtlasToWindow).
 int AtlasReductionFor(glm::ivec2 drawable, int screenshotScale) {
   if (screenshotScale > 1 || drawable.x <= 0 || drawable.y <= 0) return 0;
   const int playfield = std::min(drawable.y, drawable.x * 16 / 9);
@@ -216,6 +216,7 @@ int DesktopApp::Run() {
       ReportFirstFrame(platform_->lastSwap());
       ReleaseAtlasPixels();
     }
+    FitAtlasToWindow();
   }
   return Finish(player_ && !player_->Finish(static_cast<int>(frame)) ? 1 : 0);
 }
@@ -256,6 +257,41 @@ void DesktopApp::ReleaseAtlasPixels() {
     if (texture->fixed) renderer_->UploadAndRelease(*texture);
   // Loading leaves the heap full of freed buffers; hand those pages back to the system.
   malloc_trim(0);
+}
+
+void DesktopApp::FitAtlasToWindow() {
+  engine::Assets& assets = boot_->assets();
+  const glm::ivec2 drawable = platform_->drawableSize();
+  const int wanted = AtlasReductionFor(drawable, options_.scale);
+  // Only growth matters: a window that shrinks again keeps the sharper pages.
+  if (atlasGrowthFailed_ || wanted >= assets.atlasReduction()) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  const engine::CacheReport report = assets.SetAtlasReduction(wanted);
+  if (assets.atlasReduction() != wanted) {
+    // Tried once: the pages drawn so far stay, and further resizes do not stall on it again.
+    atlasGrowthFailed_ = true;
+    engine::Log::Error(report.line);
+    return;
+  }
+  const Clock::time_point loaded = Clock::now();
+  // The textures are the same; they go up again now, and their CPU copies with them.
+  ReleaseAtlasPixels();
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  char timing[128];
+  std::snprintf(timing, sizeof timing,
+                " for a %dx%d window in %.0f ms (%.0f ms loading, %.0f ms uploading)", drawable.x,
+                drawable.y, ms(Clock::now() - started), ms(loaded - started),
+                ms(Clock::now() - loaded));
+  std::string line = report.line;
+  const size_t semicolon = line.find(';');
+  line.insert(semicolon == std::string::npos ? line.size() : semicolon, timing);
+  if (report.routine)
+    engine::Log::Info(line);
+  else
+    engine::Log::Error(line);
 }
 
 int DesktopApp::TakeScreenshot() {

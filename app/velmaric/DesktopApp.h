@@ -42,8 +42,12 @@ class DesktopApp {
   // Lets go of what the platform calls back into (the audio source, the viewport resolver).
   void Detach();
   void LoadFirstScene();
-  // After the first frame: every atlas page on the GPU and its CPU copy freed.
+  // After the first frame (and after the pages are brought in again): every atlas page on the
+  // GPU and its CPU copy freed.
   void ReleaseAtlasPixels();
+  // After each presented frame: a window grown past what the atlas pages were packed for gets
+  // pages of the resolution it now shows, in the same textures (a stall of a frame or two).
+  void FitAtlasToWindow();
   // Takes the run's options from the replay, before anything is built from them.
   void ApplyReplay();
   // After each frame: the recording, the replay's checks, the screenshot. An exit status
@@ -66,6 +70,7 @@ class DesktopApp {
   engine::PreferenceRead startingSocial_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
+  bool atlasGrowthFailed_ = false;
 };
 
 }  // namespace velmaric

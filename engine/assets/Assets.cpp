@@ -84,9 +84,82 @@ void HalvePage(Texture& page) {
   page.pixels = std::move(out);
 }
 
-void Assets::SetAtlasReduction(int halvings) { reduction_ = std::clamp(halvings, 0, 1); }
+CacheReport Assets::SetAtlasReduction(int halvings) {
+  halvings = std::clamp(halvings, 0, 1);
+  if (!folderLoad_) {
+    reduction_ = halvings;
+    return {};
+  }
+  if (halvings >= reduction_) return {};
+  const std::string kept = "the atlas pages stay at their resolution: ";
+  Assets scratch{Scratch{}};
+  scratch.reduction_ = halvings;
+  CacheReport packed;
+  try {
+    packed = scratch.LoadSprites(
+        folderLoad_->folder,
+        folderLoad_->cacheFolder.empty() ? "" : folderLoad_->cacheFolder + CacheFileName(halvings));
+  } catch (const DataError& e) {
+    return {kept + e.what(), false};
+  }
+  if (const std::string problem = TakePages(scratch); !problem.empty())
+    return {kept + problem, false};
+  reduction_ = halvings;
+  const std::string resolution = halvings == 0 ? "full" : "half";
+  return {"atlas pages brought to " + resolution + " resolution; " +
+              (packed.line.empty() ? "sprites packed" : packed.line),
+          packed.routine};
+}
+
+std::string Assets::TakePages(Assets& scratch) {
+  const FolderLoad& f = *folderLoad_;
+  const std::string changed = "the sprite files changed since they were loaded";
+  if (scratch.textures_.size() != f.pageCount)
+    return changed + " (" + std::to_string(scratch.textures_.size()) + " pages now, " +
+           std::to_string(f.pageCount) + " then)";
+  std::map<const Texture*, size_t> ours, theirs;
+  for (size_t i = 0; i < f.pageCount; ++i) {
+    ours[textures_[f.firstPage + i].get()] = i;
+    theirs[scratch.textures_[i].get()] = i;
+    glm::ivec2 size(scratch.textures_[i]->width, scratch.textures_[i]->height);
+    for (int k = scratch.reduction_; k < reduction_; ++k) size = glm::max(size / 2, glm::ivec2(1));
+    if (size != glm::ivec2(textures_[f.firstPage + i]->width, textures_[f.firstPage + i]->height))
+      return changed + " (page " + std::to_string(i) + " has another size)";
+  }
+  size_t onPages = 0;
+  for (const auto& entry : sprites_) onPages += ours.count(entry.second.texture);
+  if (onPages != scratch.sprites_.size())
+    return changed + " (" + std::to_string(scratch.sprites_.size()) + " sprites now, " +
+           std::to_string(onPages) + " then)";
+  for (const auto& [name, next] : scratch.sprites_) {
+    auto now = sprites_.find(name);
+    auto page = now == sprites_.end() ? ours.end() : ours.find(now->second.texture);
+    if (page == ours.end() || page->second != theirs.at(next.texture) ||
+        now->second.uv != next.uv || now->second.pixelSize != next.pixelSize ||
+        now->second.pixelsPerUnit != next.pixelsPerUnit || now->second.pivot != next.pivot ||
+        now->second.opaque != next.opaque)
+      return changed + " ('" + name + "' is new or elsewhere)";
+  }
+  for (size_t i = 0; i < f.pageCount; ++i) {
+    Texture& page = *textures_[f.firstPage + i];
+    Texture& next = *scratch.textures_[i];
+    page.width = next.width;
+    page.height = next.height;
+    page.pixels = std::move(next.pixels);
+    page.Touch();
+  }
+  return "";
+}
+
+std::string Assets::CacheFileName(int halvings) {
+  // Each resolution keeps its own file, so programs that load the atlas at different ones (the
+  // simulator and a small window) do not keep replacing each other's cache.
+  return halvings == 0 ? "/atlas.cache" : "/atlas-half.cache";
+}
 
 Assets::Assets() : previous_(CurrentSlot()) { CurrentSlot() = this; }
+
+Assets::Assets(Scratch) {}
 
 Assets::~Assets() {
   if (CurrentSlot() == this) CurrentSlot() = previous_;
@@ -95,11 +168,10 @@ Assets::~Assets() {
 Assets* Assets::Current() { return CurrentSlot(); }
 
 CacheReport Assets::Load(const std::string& root, const std::string& cacheFolder) {
-  // Each resolution keeps its own file, so programs that load the atlas at different ones (the
-  // simulator and a small window) do not keep replacing each other's cache.
-  const std::string file = reduction_ == 0 ? "/atlas.cache" : "/atlas-half.cache";
-  CacheReport report =
-      LoadSprites(root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + file);
+  const bool first = !folderLoad_;
+  CacheReport report = LoadSprites(
+      root + "/sprites", cacheFolder.empty() ? "" : cacheFolder + CacheFileName(reduction_));
+  if (first && folderLoad_) folderLoad_->cacheFolder = cacheFolder;
   LoadFonts({root + "/fonts/latin.ttf", root + "/fonts/cjk.ttf"});
   return report;
 }
@@ -138,13 +210,20 @@ CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::str
     key.AddNumber(bytes.size());
     key.Add(bytes.data(), bytes.size());
   }
-  // Only a set's first load is cached: the cache holds whole pages.
-  const bool cached = !cacheFile.empty() && sprites_.empty() && pending_.empty();
+  // Only a set's first load is cached (the cache holds whole pages) and remembered.
+  const bool firstLoad = sprites_.empty() && pending_.empty();
+  const size_t firstPage = textures_.size();
+  const auto remember = [&] {
+    if (firstLoad)
+      folderLoad_ = FolderLoad{spritesFolder, "", firstPage, textures_.size() - firstPage};
+  };
+  const bool cached = !cacheFile.empty() && firstLoad;
   std::string problem;
   if (cached) {
     AtlasCache cache;
     if (cache.Read(cacheFile, key.Digest(), problem)) {
       Adopt(std::move(cache));
+      remember();
       return {"sprites read from the atlas cache " + cacheFile, true};
     }
   }
@@ -169,6 +248,7 @@ CacheReport Assets::LoadSprites(const std::string& spritesFolder, const std::str
   std::vector<std::vector<uint8_t>>().swap(sources);
   if (hasMetadata) ApplyMetadata(metadata);
   Pack();
+  remember();
   if (!cached) return {};
   std::string written;
   if (!Snapshot().Write(cacheFile, key.Digest(), written))

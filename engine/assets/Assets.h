@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,22 @@ class Assets {
   // art's resolution, 1 halves it, for a screen that draws every sprite at half its pixel size
   // or less (a 540x960 window shows the 1080x1920 art). Sprite sizes, pivots and UVs are the
   // same either way; only the pages shrink, with the memory every copy of them takes. More than
-  // one halving would eat the border between sprites, so 1 is the most. Set before loading.
-  void SetAtlasReduction(int halvings);
+  // one halving would eat the border between sprites, so 1 is the most.
+  //
+  // Set before loading, it is the resolution the load packs at. After a load, a smaller number
+  // (a screen that has grown) brings the sprite folder's pages (the set's first LoadSprites) to
+  // that resolution in the same Texture objects: from that resolution's atlas cache when Load
+  // was given a cache folder and the file there is sound, else packed from the sprite files
+  // again (and that cache written). Every sprite keeps its texture, UVs, size and pivot, so
+  // nothing that points at a sprite or a page changes; each page's version moves, so a renderer
+  // uploads it again (CPU pixels are back until a renderer releases them). A larger number
+  // after a load keeps the sharper pages. Pages packed from images added in memory keep the
+  // resolution they were packed at: their source pixels are not kept.
+  //
+  // The report says what a change after a load did. When the sprite files cannot be read, or
+  // no longer give the pages they gave (edited since the load), the pages stay as they were,
+  // atlasReduction() does not change and the report is a fault naming the reason.
+  CacheReport SetAtlasReduction(int halvings);
   int atlasReduction() const { return reduction_; }
 
   // Sprites of root/sprites and the fonts root/fonts/latin.ttf and root/fonts/cjk.ttf; with a
@@ -92,6 +107,23 @@ class Assets {
   const FontSet* fonts() const { return fonts_.get(); }
 
  private:
+  // The sprite folder the set's pages came from, for bringing them in again at another
+  // resolution.
+  struct FolderLoad {
+    std::string folder;
+    std::string cacheFolder;  // Load's, or empty
+    size_t firstPage = 0;
+    size_t pageCount = 0;
+  };
+  // A scratch set for packing at another resolution: it never becomes the current set.
+  struct Scratch {};
+  explicit Assets(Scratch);
+
+  static std::string CacheFileName(int halvings);
+  // Moves the scratch set's pages into the folder's pages when they hold the same sprites at
+  // the same places; else the reason, and nothing moves.
+  std::string TakePages(Assets& scratch);
+
   struct PendingImage {
     std::string name;
     glm::ivec2 size;
@@ -112,6 +144,7 @@ class Assets {
   std::unique_ptr<FontSet> fonts_;
   Assets* previous_ = nullptr;
   int reduction_ = 0;
+  std::optional<FolderLoad> folderLoad_;
 };
 
 // Halves an RGBA8 page in each direction with a side above 1, each pixel the rounded mean of

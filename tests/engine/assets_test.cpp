@@ -369,6 +369,122 @@ TEST(AssetFilesTest, TheAtlasCacheGivesTheSameSetAndIsRebuiltWhenDamagedOrStale)
   EXPECT_EQ(Describe(reread), Describe(changed));
 }
 
+// A game folder as Load reads it: sprites (one opaque, one see-through, one with metadata)
+// and the fonts.
+fs::path WriteGameFolder(const fs::path& root) {
+  WritePng(root / "sprites" / "ship" / "player.png", 12, 6, Pattern(12, 6, 1));
+  std::vector<uint8_t> glow = Pattern(7, 5, 2);
+  for (size_t i = 3; i < glow.size(); i += 4) glow[i] = static_cast<uint8_t>(i * 5);
+  WritePng(root / "sprites" / "glow.png", 7, 5, glow);
+  WritePng(root / "sprites" / "dot.png", 3, 3, Pattern(3, 3, 3));
+  WriteText(root / "sprites" / "sprites.json", R"({"dot": {"pivot": [0.5, 0.2]}})");
+  fs::create_directories(root / "fonts");
+  fs::create_symlink(kLatinFont, root / "fonts" / "latin.ttf");
+  fs::create_symlink(kCjkFont, root / "fonts" / "cjk.ttf");
+  return root;
+}
+
+TEST(AssetFilesTest, AHalvedSetBroughtToFullKeepsItsSpritesAndTexturesAndShowsTheFullPages) {
+  const fs::path game = WriteGameFolder(TestFolder() / "game");
+  const fs::path cacheFolder = game.parent_path() / "cache";
+  const fs::path fullCache = cacheFolder / "atlas.cache";
+  Assets reference;
+  reference.LoadSprites((game / "sprites").string());
+  const Loaded full = Describe(reference);
+
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what the full cache is like when the window grows
+    const char* reported;
+    bool routine;
+  } cases[] = {
+      {"no full cache yet", [&] { fs::remove(fullCache); }, "new atlas cache", true},
+      {"a sound full cache", [] {}, "read from the atlas cache", true},
+      {"a damaged full cache", [&] { WriteText(fullCache, std::string(64, 'x')); },
+       "packed anew and rewritten", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Assets half;
+    half.SetAtlasReduction(1);
+    half.Load(game.string(), cacheFolder.string());
+    ASSERT_EQ(half.atlasReduction(), 1);
+    ASSERT_TRUE(fs::exists(cacheFolder / "atlas-half.cache"));
+    std::vector<const engine::Sprite*> sprites;
+    std::vector<const Texture*> textures;
+    std::vector<uint32_t> versions;
+    for (const std::string& name : half.SpriteNames()) sprites.push_back(half.FindSprite(name));
+    for (const auto& t : half.textures()) {
+      textures.push_back(t.get());
+      versions.push_back(t->version);
+    }
+    const Loaded halved = Describe(half);
+    EXPECT_NE(halved.pages, full.pages);
+    EXPECT_EQ(halved.uvs, full.uvs);
+
+    c.before();
+    EXPECT_TRUE(half.SetAtlasReduction(1).line.empty()) << "the same resolution changes nothing";
+    const engine::CacheReport report = half.SetAtlasReduction(0);
+    EXPECT_NE(report.line.find("brought to full resolution"), std::string::npos) << report.line;
+    EXPECT_NE(report.line.find(c.reported), std::string::npos) << report.line;
+    EXPECT_EQ(report.routine, c.routine);
+    EXPECT_EQ(half.atlasReduction(), 0);
+    EXPECT_EQ(Describe(half), full) << "the full pages' pixels, the same UVs";
+    ASSERT_EQ(half.textures().size(), textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) {
+      EXPECT_EQ(half.textures()[i].get(), textures[i]) << "page " << i << " is the same texture";
+      EXPECT_NE(half.textures()[i]->version, versions[i]) << "page " << i << " uploads again";
+    }
+    const std::vector<std::string> names = half.SpriteNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+      const engine::Sprite* s = half.FindSprite(names[i]);
+      EXPECT_EQ(s, sprites[i]) << names[i];
+      EXPECT_EQ(s->pixelSize, reference.FindSprite(names[i])->pixelSize) << names[i];
+      EXPECT_EQ(s->pivot, reference.FindSprite(names[i])->pivot) << names[i];
+      EXPECT_EQ(s->texture->width, reference.FindSprite(names[i])->texture->width) << names[i];
+    }
+    EXPECT_TRUE(fs::exists(fullCache)) << "the full cache is there for the next growth";
+    EXPECT_TRUE(half.SetAtlasReduction(1).line.empty()) << "shrinking keeps the full pages";
+    EXPECT_EQ(half.atlasReduction(), 0);
+    EXPECT_EQ(Describe(half), full);
+  }
+}
+
+TEST(AssetFilesTest, AtlasPagesStayHalvedWhenTheSpriteFilesNoLongerGiveThem) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& sprites)> change;
+    const char* reported;
+  } cases[] = {
+      {"a sprite of another size",
+       [](const fs::path& s) { WritePng(s / "dot.png", 5, 3, Pattern(5, 3, 3)); },
+       "changed since they were loaded ('dot'"},
+      {"a sprite more",
+       [](const fs::path& s) { WritePng(s / "extra.png", 2, 2, Pattern(2, 2, 9)); },
+       "changed since they were loaded (4 sprites now, 3 then)"},
+      {"a broken sprite file",
+       [](const fs::path& s) { WriteText(s / "glow.png", "\x89PNG not really"); },
+       "glow.png: cannot read PNG"},
+      {"no sprite folder", [](const fs::path& s) { fs::remove_all(s); }, "cannot read the sprite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = WriteGameFolder(TestFolder() / "game");
+    Assets half;
+    half.SetAtlasReduction(1);
+    half.Load(game.string());
+    const Loaded before = Describe(half);
+    c.change(game / "sprites");
+    const engine::CacheReport report = half.SetAtlasReduction(0);
+    EXPECT_FALSE(report.routine);
+    EXPECT_NE(report.line.find("the atlas pages stay at their resolution"), std::string::npos)
+        << report.line;
+    EXPECT_NE(report.line.find(c.reported), std::string::npos) << report.line;
+    EXPECT_EQ(half.atlasReduction(), 1);
+    EXPECT_EQ(Describe(half), before) << "nothing moved";
+  }
+}
+
 TEST(AssetFilesTest, BrokenOrMissingFilesNameTheFile) {
   const fs::path root = TestFolder();
   WritePng(root / "good" / "a.png", 2, 2, Pattern(2, 2, 0));
