@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/audio/SongStream.h"
 #include "engine/audio/SoundLibrary.h"
 
 namespace engine {
@@ -23,6 +24,17 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> sample
   if (!(scale > 0.0f) || !std::isfinite(scale))
     throw std::invalid_argument("a 16-bit audio clip needs a positive scale");
   CountFrames(data16_.size());
+}
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const SongScore> score)
+    : name_(std::move(name)), channels_(2), score_(std::move(score)) {
+  if (!score_) throw std::invalid_argument("a song clip needs its score");
+  frames_ = score_->frames();
+}
+
+size_t AudioClip::bytes() const {
+  return data_.size() * sizeof(float) + data16_.size() * sizeof(int16_t) +
+         (score_ ? score_->bytes() : 0);
 }
 
 void AudioClip::CountFrames(size_t values) {
@@ -44,6 +56,7 @@ AudioClip AudioClip::Quantised(std::string name, int channels, const std::vector
 }
 
 std::vector<float> AudioClip::Floats() const {
+  if (score_) return score_->Floats();
   if (!is16Bit()) return data_;
   std::vector<float> out(data16_.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(data16_[i]) * scale16_;

@@ -246,8 +246,8 @@ SynthLayer::Voice::Voice(const SynthLayer& layer, const float* noise, double pit
 
 double SynthLayer::Voice::FrequencyAt(double t) const {
   const SynthLayer& l = *layer_;
-  double x = l.sweepRepeat ? std::fmod(t, sweepLength_) / sweepLength_
-                           : std::min(1.0, t / sweepLength_);
+  double x =
+      l.sweepRepeat ? std::fmod(t, sweepLength_) / sweepLength_ : std::min(1.0, t / sweepLength_);
   double f = f0_ == f1_ ? f0_ : exponential_ ? f0_ * std::pow(f1_ / f0_, x) : f0_ + (f1_ - f0_) * x;
   if (l.vibratoDepth > 0.0f && vibRate_ > 0.0 && t > l.vibratoDelay)
     f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(kTwoPi * vibRate_ * (t - l.vibratoDelay)));
@@ -299,8 +299,8 @@ double SynthLayer::Voice::Next(size_t i) {
       noisePhase_ += increment_;
       if (noisePhase_ >= 1.0) {
         noisePhase_ -= std::floor(noisePhase_);
-        noiseValue_ = noiseSize_ == 0 ? random_.value() * 2.0 - 1.0
-                                      : noise_[noiseIndex_++ % noiseSize_];
+        noiseValue_ =
+            noiseSize_ == 0 ? random_.value() * 2.0 - 1.0 : noise_[noiseIndex_++ % noiseSize_];
       }
       v = noiseValue_;
       break;
