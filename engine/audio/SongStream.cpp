@@ -75,7 +75,14 @@ SongScore::SongScore(SynthMusic music, const std::string& file) : music_(std::mo
                     std::to_string(busiest_) + " layers of notes sound at once at the song's " +
                         "busiest moment; at most " + std::to_string(kMaxSounding) +
                         " can play (fewer tracks, shorter releases or fewer layers)");
+
+  auto start = std::make_unique<SongPlayer>();
+  start->score_ = this;
+  start->Seek(0);
+  start_ = std::move(start);
 }
+
+SongScore::~SongScore() = default;
 
 SynthLayer::Voice SongScore::MakeVoice(const Note& note, size_t layer) const {
   const auto instrument = static_cast<size_t>(note.instrument);
@@ -85,8 +92,8 @@ SynthLayer::Voice SongScore::MakeVoice(const Note& note, size_t layer) const {
 }
 
 size_t SongScore::bytes() const {
-  size_t n =
-      sizeof(*this) + notes_.capacity() * sizeof(Note) + byStart_.capacity() * sizeof(uint32_t);
+  size_t n = sizeof(*this) + sizeof(SongPlayer) + notes_.capacity() * sizeof(Note) +
+             byStart_.capacity() * sizeof(uint32_t);
   for (const auto& instrument : noise_)
     for (const auto& table : instrument) n += table.capacity() * sizeof(float);
   return n;
@@ -138,6 +145,10 @@ void SongPlayer::Begin(uint32_t note, int64_t begin, int64_t now) {
 
 void SongPlayer::Seek(int64_t position) {
   const SongScore& score = *score_;
+  if (position == 0 && score.start_) {
+    *this = *score.start_;
+    return;
+  }
   const int64_t song = score.frames_;
   count_ = 0;
   pass_ = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 namespace engine {
 
+class SongPlayer;
+
 // A song kept as its score rather than its samples: every note laid out in frames, made into
 // sound only as it plays (SongPlayer). A 40-second song takes a few tens of KB this way instead
 // of megabytes. What plays is, sample for sample, what SynthMusic::Render makes of the recipe.
@@ -17,10 +20,14 @@ namespace engine {
 class SongScore {
  public:
   // Layer voices a song may have sounding at once; a busier recipe is refused when it loads.
-  static constexpr size_t kMaxSounding = 96;
+  static constexpr size_t kMaxSounding = 64;
 
   // Checks the recipe (a DataError names file and JSON path) and lays out its notes.
   SongScore(SynthMusic music, const std::string& file);
+  ~SongScore();
+  // Players and voices point into the score.
+  SongScore(const SongScore&) = delete;
+  SongScore& operator=(const SongScore&) = delete;
 
   // Frames the song lasts: exactly its bars when it loops, until its last release otherwise.
   int64_t frames() const { return frames_; }
@@ -50,6 +57,9 @@ class SongScore {
   std::vector<std::vector<std::vector<float>>> noise_;  // per instrument and layer
   int64_t frames_ = 0;
   size_t busiest_ = 0;
+  // A player standing at frame 0, a loop's last releases already ringing: every start of the
+  // song copies it instead of bringing those notes up to the seam again.
+  std::unique_ptr<SongPlayer> start_;
 };
 
 // Plays one score: makes the song a block at a time, carrying every sounding note's
@@ -67,6 +77,7 @@ class SongPlayer {
   void Reset() { score_ = nullptr; }
 
  private:
+  friend class SongScore;
   struct Sounding {
     uint32_t note = 0;
     uint32_t layer = 0;

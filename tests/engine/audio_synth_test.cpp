@@ -318,7 +318,7 @@ TEST(SongStream, BlocksAreTheWholeRendersSamplesWhereverPlayStartsAndAcrossTheSe
   const AudioClip clip = engine::Synthesiser::FromJson(json, "t", "test");
   ASSERT_NE(clip.score(), nullptr);
   EXPECT_EQ(clip.samples(), 48000);
-  EXPECT_LT(clip.bytes(), 16u * 1024) << "a score, not the samples";
+  EXPECT_LT(clip.bytes(), 64u * 1024) << "a score, not the 375 KB of its samples";
   const std::vector<float> whole = WholeSong(json);
   ASSERT_EQ(whole.size(), 96000u);
   struct Case {
@@ -418,7 +418,7 @@ TEST(Synth, BrokenRecipesNameTheFileAndThePath) {
       // Each note rings for most of a minute over a one-second loop: far more voices than play.
       {R"({"type": "music", "tempo": 120, "bars": 1, "instruments": [{"name": "i", "layers": [{"release": 50}]}])"
        R"(, "patterns": [{"name": "a", "steps": "C4"}], "tracks": [{"instrument": "i", "sequence": ["a"]}]})",
-       "/tracks", "at most 96 can play"},
+       "/tracks", "at most 64 can play"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
