@@ -45,16 +45,6 @@ void AudioClip::CountFrames(size_t values) {
   frames_ = static_cast<int64_t>(values / static_cast<size_t>(channels_));
 }
 
-AudioClip AudioClip::Quantised(std::string name, int channels, const std::vector<float>& samples) {
-  float peak = 0.0f;
-  for (float v : samples) peak = std::max(peak, std::fabs(v));
-  const float scale = peak > 0.0f && std::isfinite(peak) ? peak / 32767.0f : 1.0f / 32767.0f;
-  std::vector<int16_t> values(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i)
-    values[i] = static_cast<int16_t>(std::clamp(std::lround(samples[i] / scale), -32767L, 32767L));
-  return AudioClip(std::move(name), channels, std::move(values), scale);
-}
-
 std::vector<float> AudioClip::Floats() const {
   if (score_) return score_->Floats();
   if (!is16Bit()) return data_;

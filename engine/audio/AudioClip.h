@@ -26,9 +26,6 @@ class AudioClip {
   AudioClip(std::string name, int channels, std::vector<float> samples);
   // 16-bit: each value times scale is the sample.
   AudioClip(std::string name, int channels, std::vector<int16_t> samples, float scale);
-  // The float samples kept as 16-bit, scaled to the loudest: every value within half a step
-  // (scale / 2) of the float one, silence still exactly silent.
-  static AudioClip Quantised(std::string name, int channels, const std::vector<float>& samples);
   // A song played from its score: stereo, as long as the song.
   AudioClip(std::string name, std::shared_ptr<const SongScore> score);
 
