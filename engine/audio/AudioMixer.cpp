@@ -337,7 +337,9 @@ bool AudioMixer::MixSong(Playhead& p, float* out, int frames) {
     }
     const int n = static_cast<int>(
         std::min<int64_t>({frames - done, length - p.position, SongPlayer::kBlock}));
-    if (p.player && (p.gain != 0.0f || p.rampLeft > 0)) {
+    // Made even at zero gain (a fade-in starts there), so the player never falls behind and
+    // has to catch up mid-song.
+    if (p.player) {
       const float* block = p.player->Render(score, p.position, n);
       MixRun(block, true, 1.0f, 0, n, out + 2 * done, p.gain, p.target, p.gainStep, p.rampLeft);
     }

@@ -52,7 +52,7 @@ class SongPlayer;
 // notes sounding, and a start, a seek or a loop's seam is handled the same way as for any clip.
 // A player is taken when a voice first mixes a song and given back when it ends or stops (its
 // ramp-out keeps it for those 5 ms); a voice that finds none free plays silence, and the main
-// thread says so once in the log. A voice at zero gain does not make its song, it only moves on.
+// thread says so once in the log.
 //
 // Clicks. Every change of a voice's gain (start, stop, pause, a new volume) and of the listener
 // volume is a linear ramp of kRampFrames, so fades stepped once per frame and hard stops do not
