@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/audio/SongStream.h"
 #include "engine/audio/SoundLibrary.h"
 
 namespace engine {
@@ -25,6 +26,17 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> sample
   CountFrames(data16_.size());
 }
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const SongScore> score)
+    : name_(std::move(name)), channels_(2), score_(std::move(score)) {
+  if (!score_) throw std::invalid_argument("a song clip needs its score");
+  frames_ = score_->frames();
+}
+
+size_t AudioClip::bytes() const {
+  return data_.size() * sizeof(float) + data16_.size() * sizeof(int16_t) +
+         (score_ ? score_->bytes() : 0);
+}
+
 void AudioClip::CountFrames(size_t values) {
   if (channels_ != 1 && channels_ != 2)
     throw std::invalid_argument("an audio clip is mono or stereo");
@@ -33,17 +45,8 @@ void AudioClip::CountFrames(size_t values) {
   frames_ = static_cast<int64_t>(values / static_cast<size_t>(channels_));
 }
 
-AudioClip AudioClip::Quantised(std::string name, int channels, const std::vector<float>& samples) {
-  float peak = 0.0f;
-  for (float v : samples) peak = std::max(peak, std::fabs(v));
-  const float scale = peak > 0.0f && std::isfinite(peak) ? peak / 32767.0f : 1.0f / 32767.0f;
-  std::vector<int16_t> values(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i)
-    values[i] = static_cast<int16_t>(std::clamp(std::lround(samples[i] / scale), -32767L, 32767L));
-  return AudioClip(std::move(name), channels, std::move(values), scale);
-}
-
 std::vector<float> AudioClip::Floats() const {
+  if (score_) return score_->Floats();
   if (!is16Bit()) return data_;
   std::vector<float> out(data16_.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(data16_[i]) * scale16_;

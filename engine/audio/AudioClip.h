@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,11 @@
 
 namespace engine {
 
-// A sound in memory at the mixer's rate (48 kHz), mono or interleaved stereo: float PCM, or
-// 16-bit PCM with one scale for the whole clip (long clips such as music, at half the memory).
+class SongScore;
+
+// A sound at the mixer's rate (48 kHz), mono or interleaved stereo: float PCM, 16-bit PCM with
+// one scale for the whole clip, or a song's score, which the mixer makes into stereo samples a
+// block at a time as it plays (see SongStream.h), so music costs no more than its notes.
 // Clips never change once made, so the mixer's audio thread reads them without locking; whoever
 // owns a clip keeps it alive for as long as any source may play it (the sound library keeps
 // its clips for the whole run).
@@ -22,9 +26,8 @@ class AudioClip {
   AudioClip(std::string name, int channels, std::vector<float> samples);
   // 16-bit: each value times scale is the sample.
   AudioClip(std::string name, int channels, std::vector<int16_t> samples, float scale);
-  // The float samples kept as 16-bit, scaled to the loudest: every value within half a step
-  // (scale / 2) of the float one, silence still exactly silent.
-  static AudioClip Quantised(std::string name, int channels, const std::vector<float>& samples);
+  // A song played from its score: stereo, as long as the song.
+  AudioClip(std::string name, std::shared_ptr<const SongScore> score);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -34,15 +37,17 @@ class AudioClip {
   // Length in seconds.
   float length() const { return static_cast<float>(static_cast<double>(frames_) / kFrequency); }
   bool is16Bit() const { return is16Bit_; }
-  // Float samples; empty for a 16-bit clip.
+  // The score of a song made as it plays; null for a clip of samples.
+  const SongScore* score() const { return score_.get(); }
+  // Float samples; empty for a 16-bit clip or a song's score.
   const std::vector<float>& data() const { return data_; }
   // 16-bit samples and their scale; empty for a float clip.
   const std::vector<int16_t>& data16() const { return data16_; }
   float scale16() const { return scale16_; }
   // Every sample as float, whichever way the clip keeps them (a copy: for tools and tests).
   std::vector<float> Floats() const;
-  // Bytes the samples take.
-  size_t bytes() const { return data_.size() * sizeof(float) + data16_.size() * sizeof(int16_t); }
+  // Bytes the samples (or the score) take.
+  size_t bytes() const;
 
  private:
   void CountFrames(size_t values);
@@ -54,6 +59,7 @@ class AudioClip {
   std::vector<int16_t> data16_;
   float scale16_ = 0.0f;
   bool is16Bit_ = false;
+  std::shared_ptr<const SongScore> score_;
 };
 
 // Clips resolve by name through the sound library (see SoundLibrary.h): "shipHit" is made from

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SongStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -16,8 +17,11 @@ AudioMixer* current = nullptr;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-AudioMixer::AudioMixer(Engine& engine) : engine_(engine), previous_(current) {
+AudioMixer::AudioMixer(Engine& engine)
+    : engine_(engine), previous_(current), players_(std::make_unique<SongPlayer[]>(kSongPlayers)) {
   current = this;
+  for (int i = 0; i < kSongPlayers; ++i) freePlayers_[static_cast<size_t>(i)] = &players_[i];
+  freePlayerCount_ = kSongPlayers;
   voices_.resize(kMaxVoices);
   free_.reserve(kMaxVoices);
   for (int i = kMaxVoices - 1; i >= 0; --i) free_.push_back(i);
@@ -127,6 +131,11 @@ int64_t AudioMixer::Position(int id) const { return voices_[static_cast<size_t>(
 
 void AudioMixer::LateUpdate() {
   TakeSourceFields();
+  if (!toldPlayersShort_ && playersShort_.load(std::memory_order_relaxed)) {
+    toldPlayersShort_ = true;
+    Log::Error("audio: more than " + std::to_string(kSongPlayers) +
+               " songs sound at once; the others stay silent");
+  }
   const uint64_t pulled = pulledFrames_.load(std::memory_order_acquire);
   const float dt = Time::unscaledDeltaTime();
   if (pulled != lastPulled_) {
@@ -219,16 +228,43 @@ void AudioMixer::BeginRamp(Playhead& p, float target) {
   p.gainStep = (target - p.gain) / static_cast<float>(kRampFrames);
 }
 
-void AudioMixer::StartTail(RenderVoice& r) {
-  if (!r.active || !r.head.clip) return;
+SongPlayer* AudioMixer::TakePlayer() {
+  if (freePlayerCount_ == 0) {
+    playersShort_.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  SongPlayer* player = freePlayers_[static_cast<size_t>(--freePlayerCount_)];
+  player->Reset();
+  return player;
+}
+
+void AudioMixer::GivePlayer(SongPlayer*& player) {
+  if (!player) return;
+  freePlayers_[static_cast<size_t>(freePlayerCount_++)] = player;
+  player = nullptr;
+}
+
+void AudioMixer::StartTail(RenderVoice& r, bool keepHead) {
+  GivePlayer(r.tail.player);
+  if (!r.active || !r.head.clip) {
+    if (!keepHead) GivePlayer(r.head.player);
+    return;
+  }
   r.tail = r.head;
+  if (keepHead && r.head.player) {
+    // A pause: the head holds its place for the resume, the tail plays on from a copy.
+    r.tail.player = TakePlayer();
+    if (r.tail.player) *r.tail.player = *r.head.player;
+  } else {
+    r.head.player = nullptr;
+  }
   BeginRamp(r.tail, 0.0f);
 }
 
 void AudioMixer::Adopt(const SharedVoice& s, RenderVoice& r) {
   if (s.epoch != r.epoch) {
     // The main thread decided the position: a start, a stop or a seek.
-    StartTail(r);
+    StartTail(r, false);
     r.epoch = s.epoch;
     r.ended = false;
     r.active = s.active;
@@ -240,7 +276,7 @@ void AudioMixer::Adopt(const SharedVoice& s, RenderVoice& r) {
   if (r.ended) return;
   if (r.active && !s.active) {
     // Paused: the position holds while the sound ramps out on the tail.
-    StartTail(r);
+    StartTail(r, true);
     r.active = false;
     r.head.gain = 0.0f;
     r.head.rampLeft = 0;
@@ -289,7 +325,33 @@ void MixRun(const T* data, bool stereo, float unit, int64_t position, int n, flo
 }
 }  // namespace
 
+bool AudioMixer::MixSong(Playhead& p, float* out, int frames) {
+  const SongScore& score = *p.clip->score();
+  const int64_t length = score.frames();
+  if (!p.player) p.player = TakePlayer();
+  int done = 0;
+  while (done < frames) {
+    if (p.position >= length) {
+      if (!p.loop || length == 0) return false;
+      p.position = 0;
+    }
+    const int n = static_cast<int>(
+        std::min<int64_t>({frames - done, length - p.position, SongPlayer::kBlock}));
+    // Made even at zero gain (a fade-in starts there), so the player never falls behind and
+    // has to catch up mid-song.
+    if (p.player) {
+      const float* block = p.player->Render(score, p.position, n);
+      MixRun(block, true, 1.0f, 0, n, out + 2 * done, p.gain, p.target, p.gainStep, p.rampLeft);
+    }
+    p.position += n;
+    done += n;
+  }
+  return true;
+}
+
 bool AudioMixer::MixHead(Playhead& p, float* out, int frames) {
+  if (p.clip->score()) return MixSong(p, out, frames);
+  GivePlayer(p.player);
   const AudioClip& clip = *p.clip;
   const int64_t length = clip.samples();
   const bool stereo = clip.channels() == 2;
@@ -327,12 +389,16 @@ void AudioMixer::Mix(float* out, int frames) {
     RenderVoice& r = render_[static_cast<size_t>(id)];
     if (r.tail.clip) {
       const int n = std::min(frames, r.tail.rampLeft);
-      if (n == 0 || !MixHead(r.tail, out, n) || r.tail.rampLeft == 0) r.tail.clip = nullptr;
+      if (n == 0 || !MixHead(r.tail, out, n) || r.tail.rampLeft == 0) {
+        r.tail.clip = nullptr;
+        GivePlayer(r.tail.player);
+      }
     }
     if (r.active && r.head.clip && !MixHead(r.head, out, frames)) {
       r.active = false;
       r.ended = true;
       r.head.position = 0;
+      GivePlayer(r.head.player);
     }
   }
   // The listener volume ramps like a voice, then the soft clipper keeps the sum in range.

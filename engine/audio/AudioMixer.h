@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class SongPlayer;
 
 // The software mixer: every playing AudioSource is a voice; Mix() sums them into interleaved
 // stereo float frames at 48 kHz, scaled by AudioListener::volume and passed through a soft
@@ -44,6 +46,14 @@ class AudioSource;
 // frame first advances at the next frame, the time it is first heard with a device. If the
 // device stops pulling for longer than kDeviceStallSeconds, the simulated clock takes over.
 //
+// Songs. A clip that keeps a song's score (see SongStream.h) is made into samples inside Mix, a
+// block of SongPlayer::kBlock frames at a time, by one of kSongPlayers players the mixer owns:
+// a player carries the song's sounding notes from block to block, so playing on costs only the
+// notes sounding, and a start, a seek or a loop's seam is handled the same way as for any clip.
+// A player is taken when a voice first mixes a song and given back when it ends or stops (its
+// ramp-out keeps it for those 5 ms); a voice that finds none free plays silence, and the main
+// thread says so once in the log.
+//
 // Clicks. Every change of a voice's gain (start, stop, pause, a new volume) and of the listener
 // volume is a linear ramp of kRampFrames, so fades stepped once per frame and hard stops do not
 // click; a stopped voice's ramp-out plays on a tail slot while the voice itself may already
@@ -55,6 +65,8 @@ class AudioMixer : public EngineSystem {
   static constexpr int kMaxVoices = 256;
   static constexpr int kRampFrames = 240;  // 5 ms
   static constexpr float kDeviceStallSeconds = 0.25f;
+  // Songs that can sound at once, ramp-outs included (the music and a jingle, each with a tail).
+  static constexpr int kSongPlayers = 6;
   // Output below this passes unchanged; above it bends smoothly toward full scale.
   static constexpr float kSoftClipKnee = 0.75f;
 
@@ -112,6 +124,7 @@ class AudioMixer : public EngineSystem {
     const AudioClip* clip = nullptr;
     int64_t position = 0;
     bool loop = false;
+    SongPlayer* player = nullptr;  // the song's, while it plays one
     float gain = 0.0f;
     float target = 0.0f;
     float gainStep = 0.0f;
@@ -145,9 +158,14 @@ class AudioMixer : public EngineSystem {
   // Audio thread.
   void Adopt(const SharedVoice& s, RenderVoice& r);
   static void BeginRamp(Playhead& p, float target);
-  static void StartTail(RenderVoice& r);
+  // The head's sound ramps out on the tail; keepHead leaves the head where it is (a pause), else
+  // the head is about to be replaced and hands its song player over.
+  void StartTail(RenderVoice& r, bool keepHead);
   // Adds the playhead into out; false when a clip without loop ran out.
-  static bool MixHead(Playhead& p, float* out, int frames);
+  bool MixHead(Playhead& p, float* out, int frames);
+  bool MixSong(Playhead& p, float* out, int frames);
+  SongPlayer* TakePlayer();
+  void GivePlayer(SongPlayer*& player);
 
   Engine& engine_;
   AudioMixer* previous_ = nullptr;
@@ -175,6 +193,11 @@ class AudioMixer : public EngineSystem {
   float listenerGain_ = 1.0f;
   float listenerTarget_ = 1.0f;
   std::atomic<uint64_t> pulledFrames_{0};
+  std::unique_ptr<SongPlayer[]> players_;
+  std::array<SongPlayer*, kSongPlayers> freePlayers_{};
+  int freePlayerCount_ = 0;
+  std::atomic<bool> playersShort_{false};
+  bool toldPlayersShort_ = false;  // main thread
 };
 
 }  // namespace engine

@@ -150,168 +150,212 @@ void SynthLayer::Validate(const std::string& file, const std::string& pointer) c
   if (Duration(EffectGate()) > 60.0) fail("sustainTime", "the layer lasts longer than a minute");
 }
 
+std::vector<float> SynthLayer::NoiseTable() const {
+  RandomStream random(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
+  std::vector<float> table(static_cast<size_t>(std::clamp(noisePeriod, 0, kMaxNoisePeriod)));
+  for (float& v : table) v = random.value() * 2.0f - 1.0f;
+  return table;
+}
+
 void SynthLayer::Render(double pitchRatio, double gate, std::vector<float>& out,
                         size_t loopFrames) const {
+  const std::vector<float> noise = NoiseTable();
+  Voice voice(*this, noise.data(), pitchRatio, gate, loopFrames);
+  if (loopFrames == 0) {
+    if (out.size() < voice.length()) out.resize(voice.length(), 0.0f);
+    voice.Add(out.data(), voice.length());
+    return;
+  }
+  // A loop: the sound wraps around the buffer's end.
+  for (size_t at = 0; !voice.done();) {
+    const size_t index = at % loopFrames;
+    const size_t n = std::min(loopFrames - index, voice.length() - at);
+    voice.Add(out.data() + index, n);
+    at += n;
+  }
+}
+
+SynthLayer::Voice::Voice(const SynthLayer& layer, const float* noise, double pitchRatio,
+                         double gate, size_t loopFrames)
+    : layer_(&layer),
+      noise_(noise),
+      noiseSize_(static_cast<size_t>(std::max(0, layer.noisePeriod))),
+      random_(static_cast<uint64_t>(static_cast<uint32_t>(layer.seed))) {
   Wave w = Wave::Square;
-  ParseWave(wave, w);
-  const double total = std::max(0.0, gate) + release;
-  const size_t startFrame = static_cast<size_t>(std::llround(start * kRate));
+  ParseWave(layer.wave, w);
+  wave_ = static_cast<int>(w);
+  gate_ = gate;
+  total_ = std::max(0.0, gate) + layer.release;
+  startFrame_ = static_cast<size_t>(std::llround(layer.start * kRate));
   // Seconds come in as floats: 0.8f is a hair over 0.8, and that hair must not become one more
   // frame (in a loop it would land on the first).
-  const size_t frames = static_cast<size_t>(std::ceil(total * kRate - 0.25));
-  if (loopFrames == 0 && out.size() < startFrame + frames) out.resize(startFrame + frames, 0.0f);
-  if (frames == 0 || gain <= 0.0f) return;
+  frames_ = static_cast<size_t>(std::ceil(total_ * kRate - 0.25));
+  silent_ = frames_ == 0 || layer.gain <= 0.0f;
+  if (silent_) return;
 
-  const double f0 = frequency * pitchRatio;
-  const double f1 = (frequencyEnd > 0.0f ? frequencyEnd : frequency) * pitchRatio;
-  double sweepLength = sweepTime > 0.0f ? sweepTime : total;
-  double vibRate = vibratoRate;
-  double tremRate = tremoloRate;
+  f0_ = layer.frequency * pitchRatio;
+  f1_ = (layer.frequencyEnd > 0.0f ? layer.frequencyEnd : layer.frequency) * pitchRatio;
+  sweepLength_ = layer.sweepTime > 0.0f ? layer.sweepTime : total_;
+  vibRate_ = layer.vibratoRate;
+  double tremRate = layer.tremoloRate;
   if (loopFrames > 0) {
     const double loopSeconds = static_cast<double>(loopFrames) / kRate;
     auto whole = [&](double rate) {
       return rate > 0.0 ? std::max(1.0, std::round(rate * loopSeconds)) / loopSeconds : 0.0;
     };
-    vibRate = whole(vibRate);
+    vibRate_ = whole(vibRate_);
     tremRate = whole(tremRate);
-    if (sweepRepeat && sweepTime > 0.0f)
-      sweepLength = loopSeconds / std::max(1.0, std::round(loopSeconds / sweepLength));
+    if (layer.sweepRepeat && layer.sweepTime > 0.0f)
+      sweepLength_ = loopSeconds / std::max(1.0, std::round(loopSeconds / sweepLength_));
   }
-  const bool exponential = sweep == "exponential";
-  auto frequencyAt = [&](double t) {
-    double x =
-        sweepRepeat ? std::fmod(t, sweepLength) / sweepLength : std::min(1.0, t / sweepLength);
-    double f = f0 == f1 ? f0 : exponential ? f0 * std::pow(f1 / f0, x) : f0 + (f1 - f0) * x;
-    if (vibratoDepth > 0.0f && vibRate > 0.0 && t > vibratoDelay)
-      f *= std::exp2(vibratoDepth / 12.0 * std::sin(kTwoPi * vibRate * (t - vibratoDelay)));
-    return f;
-  };
+  exponential_ = layer.sweep == "exponential";
   // A loop's pitch is nudged so the layer runs a whole number of cycles over the loop; the
   // sum below follows the render's own steps, so the count is exact.
-  double pitchFix = 1.0;
   if (loopFrames > 0 && w != Wave::Noise) {
     double cycles = 0.0;
-    const size_t span = std::min(loopFrames, frames);
+    const size_t span = std::min(loopFrames, frames_);
     for (size_t i = 0; i < span; i += kBlock)
-      cycles += frequencyAt(static_cast<double>(i) / kRate) *
+      cycles += FrequencyAt(static_cast<double>(i) / kRate) *
                 static_cast<double>(std::min(kBlock, span - i)) / kRate;
-    if (span == loopFrames && cycles >= 0.5) pitchFix = std::round(cycles) / cycles;
+    if (span == loopFrames && cycles >= 0.5) pitchFix_ = std::round(cycles) / cycles;
   }
 
-  const double perAttack = attack > 0.0f ? 1.0 / attack : 0.0;
-  const double perDecay = decay > 0.0f ? 1.0 / decay : 0.0;
-  const double perRelease = release > 0.0f ? 1.0 / release : 0.0;
-  auto adsLevel = [&](double t) {
-    if (t < attack) return t * perAttack;
-    t -= attack;
-    if (t < decay) {
-      const double k = 1.0 - t * perDecay;
-      return sustain + (1.0 - sustain) * k * k;
-    }
-    return static_cast<double>(sustain);
-  };
-  const double releaseFrom = adsLevel(gate);
-
-  RandomStream random(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
-  std::vector<float> noiseTable(static_cast<size_t>(noisePeriod));
-  for (float& v : noiseTable) v = random.value() * 2.0f - 1.0f;
-  size_t noiseIndex = 0;
-  double noiseValue = 0.0;
-  double noisePhase = 1.0;  // draws a value on the first sample
+  perAttack_ = layer.attack > 0.0f ? 1.0 / layer.attack : 0.0;
+  perDecay_ = layer.decay > 0.0f ? 1.0 / layer.decay : 0.0;
+  perRelease_ = layer.release > 0.0f ? 1.0 / layer.release : 0.0;
+  releaseFrom_ = AdsLevel(gate);
 
   // Each wave starts away from its edge: a saw at its zero crossing, a square in the middle of
   // its high part, so neither a start nor a loop seam lands on a jump.
-  double phase = w == Wave::Saw ? 0.5 : w == Wave::Square ? duty * 0.5 : 0.0;
-  double increment = 0.0;
-  double lpA = 0.0, hpA = 0.0;
-  double lp1 = 0.0, lp2 = 0.0, hp = 0.0;
-  const bool useLowPass = lowPass > 0.0f;
-  const bool useHighPass = highPass > 0.0f;
-  const double cutEnd = lowPassEnd > 0.0f ? lowPassEnd : lowPass;
-  if (useHighPass) hpA = OnePole(highPass);
-  const bool useTremolo = tremoloDepth > 0.0f && tremRate > 0.0;
-  const double tremoloStep = tremRate / kRate;
-  double tremoloPhase = 0.0;
-  const bool lowPassGlides = useLowPass && cutEnd != lowPass;
-  if (useLowPass) lpA = OnePole(lowPass);
+  phase_ = w == Wave::Saw ? 0.5 : w == Wave::Square ? layer.duty * 0.5 : 0.0;
+  useLowPass_ = layer.lowPass > 0.0f;
+  useHighPass_ = layer.highPass > 0.0f;
+  cutEnd_ = layer.lowPassEnd > 0.0f ? layer.lowPassEnd : layer.lowPass;
+  if (useHighPass_) hpA_ = OnePole(layer.highPass);
+  useTremolo_ = layer.tremoloDepth > 0.0f && tremRate > 0.0;
+  tremoloStep_ = tremRate / kRate;
+  lowPassGlides_ = useLowPass_ && cutEnd_ != layer.lowPass;
+  if (useLowPass_) lpA_ = OnePole(layer.lowPass);
 
   // A layer that fills its loop warms its filters up on one whole pass first, so the start of
   // the loop finds them as its end leaves them; without it the seam clicks. Pitch and wobbles
   // run whole cycles over the pass, so they come back to where they began.
-  const size_t warmUp =
-      loopFrames > 0 && frames >= loopFrames && (useLowPass || useHighPass) ? loopFrames : 0;
-  for (size_t n = 0; n < warmUp + frames; ++n) {
-    const size_t i = n < warmUp ? n : n - warmUp;
-    const double t = static_cast<double>(i) * (1.0 / kRate);
-    if (i % kBlock == 0) {
-      increment = frequencyAt(t) * pitchFix / kRate;
-      if (lowPassGlides) lpA = OnePole(lowPass * std::pow(cutEnd / lowPass, t / total));
+  if (loopFrames > 0 && frames_ >= loopFrames && (useLowPass_ || useHighPass_))
+    for (size_t i = 0; i < loopFrames; ++i) Next(i);
+}
+
+double SynthLayer::Voice::FrequencyAt(double t) const {
+  const SynthLayer& l = *layer_;
+  double x =
+      l.sweepRepeat ? std::fmod(t, sweepLength_) / sweepLength_ : std::min(1.0, t / sweepLength_);
+  double f = f0_ == f1_ ? f0_ : exponential_ ? f0_ * std::pow(f1_ / f0_, x) : f0_ + (f1_ - f0_) * x;
+  if (l.vibratoDepth > 0.0f && vibRate_ > 0.0 && t > l.vibratoDelay)
+    f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(kTwoPi * vibRate_ * (t - l.vibratoDelay)));
+  return f;
+}
+
+double SynthLayer::Voice::AdsLevel(double t) const {
+  const SynthLayer& l = *layer_;
+  if (t < l.attack) return t * perAttack_;
+  t -= l.attack;
+  if (t < l.decay) {
+    const double k = 1.0 - t * perDecay_;
+    return l.sustain + (1.0 - l.sustain) * k * k;
+  }
+  return static_cast<double>(l.sustain);
+}
+
+double SynthLayer::Voice::Next(size_t i) {
+  const SynthLayer& l = *layer_;
+  const Wave w = static_cast<Wave>(wave_);
+  const double t = static_cast<double>(i) * (1.0 / kRate);
+  if (i % kBlock == 0) {
+    increment_ = FrequencyAt(t) * pitchFix_ / kRate;
+    if (lowPassGlides_) lpA_ = OnePole(l.lowPass * std::pow(cutEnd_ / l.lowPass, t / total_));
+  }
+  double v = 0.0;
+  switch (w) {
+    case Wave::Sine:
+      v = Sine(phase_);
+      break;
+    case Wave::Square: {
+      const double dt = std::min(increment_, 0.5);
+      v = phase_ < l.duty ? 1.0 : -1.0;
+      v += PolyBlep(phase_, dt);
+      const double fall = phase_ < l.duty ? phase_ + 1.0 - l.duty : phase_ - l.duty;
+      v -= PolyBlep(fall, dt);
+      v -= 2.0 * l.duty - 1.0;  // a narrow pulse sits off centre
+      break;
     }
-    double v = 0.0;
-    switch (w) {
-      case Wave::Sine:
-        v = Sine(phase);
-        break;
-      case Wave::Square: {
-        const double dt = std::min(increment, 0.5);
-        v = phase < duty ? 1.0 : -1.0;
-        v += PolyBlep(phase, dt);
-        const double fall = phase < duty ? phase + 1.0 - duty : phase - duty;
-        v -= PolyBlep(fall, dt);
-        v -= 2.0 * duty - 1.0;  // a narrow pulse sits off centre
-        break;
+    case Wave::Triangle: {
+      const double q = phase_ < 0.75 ? phase_ + 0.25 : phase_ - 0.75;
+      v = 1.0 - 4.0 * std::fabs(q - 0.5);
+      break;
+    }
+    case Wave::Saw:
+      v = 2.0 * phase_ - 1.0 - PolyBlep(phase_, std::min(increment_, 0.5));
+      break;
+    case Wave::Noise:
+      noisePhase_ += increment_;
+      if (noisePhase_ >= 1.0) {
+        noisePhase_ -= std::floor(noisePhase_);
+        noiseValue_ =
+            noiseSize_ == 0 ? random_.value() * 2.0 - 1.0 : noise_[noiseIndex_++ % noiseSize_];
       }
-      case Wave::Triangle: {
-        const double q = phase < 0.75 ? phase + 0.25 : phase - 0.75;
-        v = 1.0 - 4.0 * std::fabs(q - 0.5);
-        break;
-      }
-      case Wave::Saw:
-        v = 2.0 * phase - 1.0 - PolyBlep(phase, std::min(increment, 0.5));
-        break;
-      case Wave::Noise:
-        noisePhase += increment;
-        if (noisePhase >= 1.0) {
-          noisePhase -= std::floor(noisePhase);
-          noiseValue = noiseTable.empty() ? random.value() * 2.0 - 1.0
-                                          : noiseTable[noiseIndex++ % noiseTable.size()];
-        }
-        v = noiseValue;
-        break;
-    }
-    phase += increment;
-    if (phase >= 1.0) phase -= std::floor(phase);
+      v = noiseValue_;
+      break;
+  }
+  phase_ += increment_;
+  if (phase_ >= 1.0) phase_ -= std::floor(phase_);
 
-    if (useLowPass) {
-      lp1 += lpA * (v - lp1);
-      lp2 += lpA * (lp1 - lp2);
-      v = lp2;
-    }
-    if (useHighPass) {
-      hp += hpA * (v - hp);
-      v -= hp;
-    }
+  if (useLowPass_) {
+    lp1_ += lpA_ * (v - lp1_);
+    lp2_ += lpA_ * (lp1_ - lp2_);
+    v = lp2_;
+  }
+  if (useHighPass_) {
+    hp_ += hpA_ * (v - hp_);
+    v -= hp_;
+  }
 
-    double level;
-    if (t < gate) {
-      level = adsLevel(t);
-    } else {
-      const double r = t - gate;
-      const double k = release > 0.0f ? std::max(0.0, 1.0 - r * perRelease) : 0.0;
-      level = releaseFrom * k * k;
-    }
-    if (useTremolo) {
-      // Down from full level and back: a cosine, read from the sine table a quarter ahead.
-      double q = tremoloPhase + 0.25;
-      if (q >= 1.0) q -= 1.0;
-      level *= 1.0 - tremoloDepth * (0.5 - 0.5 * Sine(q));
-      tremoloPhase += tremoloStep;
-      tremoloPhase -= std::floor(tremoloPhase);
-    }
+  double level;
+  if (t < gate_) {
+    level = AdsLevel(t);
+  } else {
+    const double r = t - gate_;
+    const double k = l.release > 0.0f ? std::max(0.0, 1.0 - r * perRelease_) : 0.0;
+    level = releaseFrom_ * k * k;
+  }
+  if (useTremolo_) {
+    // Down from full level and back: a cosine, read from the sine table a quarter ahead.
+    double q = tremoloPhase_ + 0.25;
+    if (q >= 1.0) q -= 1.0;
+    level *= 1.0 - l.tremoloDepth * (0.5 - 0.5 * Sine(q));
+    tremoloPhase_ += tremoloStep_;
+    tremoloPhase_ -= std::floor(tremoloPhase_);
+  }
+  return v * level * l.gain;
+}
 
-    if (n < warmUp) continue;
-    const size_t at = startFrame + i;
-    out[loopFrames > 0 ? at % loopFrames : at] += static_cast<float>(v * level * gain);
+void SynthLayer::Voice::Add(float* out, size_t n) {
+  n = std::min(n, length() - std::min(length(), position_));
+  const size_t end = position_ + n;
+  if (silent_) {
+    position_ = end;
+    return;
+  }
+  size_t k = 0;
+  if (position_ < startFrame_) {
+    // The layer's own silence before it starts.
+    const size_t quiet = std::min(end, startFrame_) - position_;
+    k += quiet;
+    position_ += quiet;
+  }
+  if (out) {
+    for (; position_ < end; ++position_, ++k)
+      out[k] += static_cast<float>(Next(position_ - startFrame_));
+  } else {
+    for (; position_ < end; ++position_) Next(position_ - startFrame_);
   }
 }
 

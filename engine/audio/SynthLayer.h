@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/data/FieldVisitor.h"
 
 namespace engine {
@@ -68,6 +70,56 @@ struct SynthLayer {
   // of that many frames: the sound wraps around its end, and the pitch, vibrato, tremolo and a
   // repeating sweep are nudged to whole cycles of the loop so the seam cannot click.
   void Render(double pitchRatio, double gate, std::vector<float>& out, size_t loopFrames = 0) const;
+
+  // The repeating noise a noisePeriod above 0 asks for (empty for 0): the same values every
+  // time, drawn from the seed.
+  std::vector<float> NoiseTable() const;
+
+  // One sounding of the layer, made a run of frames at a time: what Render adds in one go, a
+  // Voice adds piece by piece with the very same values, so a song can be made as it plays.
+  // Frames count from the sound's start, the layer's own `start` silence included. Making one
+  // allocates nothing; the layer and its noise table must outlive it.
+  class Voice {
+   public:
+    Voice() = default;
+    // noise is the layer's NoiseTable() (noisePeriod values); loopFrames as for Render.
+    Voice(const SynthLayer& layer, const float* noise, double pitchRatio, double gate,
+          size_t loopFrames = 0);
+    // Frames from the sound's start to the end of its release.
+    size_t length() const { return startFrame_ + frames_; }
+    size_t position() const { return position_; }
+    bool done() const { return position_ >= length(); }
+    // Adds the next n frames (or fewer, up to the end) into out[0..n); a null out computes them
+    // and throws them away, as a seek does.
+    void Add(float* out, size_t n);
+
+   private:
+    double FrequencyAt(double t) const;
+    double AdsLevel(double t) const;
+    // The value of frame i of the layer (counted after its start silence), moving the state on.
+    double Next(size_t i);
+
+    const SynthLayer* layer_ = nullptr;
+    const float* noise_ = nullptr;
+    size_t noiseSize_ = 0;
+    int wave_ = 0;
+    size_t startFrame_ = 0;
+    size_t frames_ = 0;
+    size_t position_ = 0;
+    double gate_ = 0.0, total_ = 0.0;
+    double f0_ = 0.0, f1_ = 0.0, sweepLength_ = 0.0, vibRate_ = 0.0, pitchFix_ = 1.0;
+    double perAttack_ = 0.0, perDecay_ = 0.0, perRelease_ = 0.0, releaseFrom_ = 0.0;
+    double lpA_ = 0.0, hpA_ = 0.0, cutEnd_ = 0.0, tremoloStep_ = 0.0;
+    bool exponential_ = true, useLowPass_ = false, useHighPass_ = false, useTremolo_ = false;
+    bool lowPassGlides_ = false;
+    bool silent_ = true;
+    // State carried from frame to frame.
+    RandomStream random_;
+    size_t noiseIndex_ = 0;
+    double noiseValue_ = 0.0, noisePhase_ = 1.0;
+    double phase_ = 0.0, increment_ = 0.0;
+    double lp1_ = 0.0, lp2_ = 0.0, hp_ = 0.0, tremoloPhase_ = 0.0;
+  };
 };
 
 }  // namespace engine

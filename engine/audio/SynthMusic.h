@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// A music recipe: a step sequencer rendered into one stereo clip.
+// A music recipe: a step sequencer making one stereo song. The game plays it from its score
+// (SongStream.h), made as it plays; Render makes the same samples in one go.
 //
 //   { "type": "music", "tempo": 150, "stepsPerBeat": 4, "stepsPerBar": 16, "bars": 24,
 //     "instruments": [ { "name": "bass", "gain": 0.5, "gate": 0.8, "layers": [ ... ] } ],
@@ -104,6 +105,8 @@ struct SynthMusic {
   // Checks the recipe and lists every note in step order per track; throws DataError naming
   // file and JSON path.
   std::vector<Note> Notes(const std::string& file) const;
+  // The whole song as one float clip: what a SongPlayer gives block by block (tests compare
+  // the two).
   AudioClip Render(const std::string& name, const std::string& file) const;
 
   // "C4" → 60, "A4" → 69, "x" → -1; false for anything else.

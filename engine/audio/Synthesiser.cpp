@@ -1,5 +1,9 @@
 #include "engine/audio/Synthesiser.h"
 
+#include <memory>
+#include <utility>
+
+#include "engine/audio/SongStream.h"
 #include "engine/audio/SynthEffect.h"
 #include "engine/audio/SynthMusic.h"
 #include "engine/data/DataError.h"
@@ -30,9 +34,8 @@ AudioClip Synthesiser::FromJson(const nlohmann::json& recipe, const std::string&
   JsonReader reader(recipe, file, "", nullptr, {"type"});
   music.Fields(reader);
   reader.Finish();
-  // Songs run for half a minute and more: kept as 16-bit, they take half the memory.
-  const AudioClip song = music.Render(name, file);
-  return AudioClip::Quantised(name, song.channels(), song.data());
+  // Songs run for half a minute and more: they keep their notes and are made as they play.
+  return AudioClip(name, std::make_shared<const SongScore>(std::move(music), file));
 }
 
 }  // namespace engine

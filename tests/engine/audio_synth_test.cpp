@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SongStream.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SynthLayer.h"
 #include "engine/audio/SynthMusic.h"
@@ -256,32 +258,108 @@ TEST(Synth, ALoopingSongLaysItsLastReleasesOverItsStart) {
   EXPECT_NEAR(once.length(), 1.0 + 0.2, 0.01) << "a jingle lasts until its release ends";
 }
 
-TEST(Synth, SongsAreKeptAs16BitWithinHalfAStepOfTheFloatRender) {
-  const std::string recipe =
-      Song(kTone, "A4 - . C5 - - . E5", R"({"instrument": "tone", "pan": 0.3, "sequence": ["p"]})");
-  nlohmann::json fields = engine::ParseJsonText(recipe, "test");
+// The song as SynthMusic::Render makes it whole: what the player must give, sample for sample.
+std::vector<float> WholeSong(const nlohmann::json& recipe) {
+  nlohmann::json fields = recipe;
   fields.erase("type");
   engine::SynthMusic music;
   engine::FromJsonValue(fields, music, "test");
-  const std::vector<float> exact = music.Render("t", "test").data();
-  const AudioClip kept = Make(recipe);
-  ASSERT_TRUE(kept.is16Bit());
-  EXPECT_EQ(kept.bytes(), exact.size() * sizeof(int16_t));
-  const std::vector<float> heard = kept.Floats();
-  ASSERT_EQ(heard.size(), exact.size());
-  float peak = 0.0f, worst = 0.0f;
-  for (size_t i = 0; i < exact.size(); ++i) {
-    peak = std::max(peak, std::fabs(exact[i]));
-    worst = std::max(worst, std::fabs(heard[i] - exact[i]));
-    if (exact[i] == 0.0f) {
-      ASSERT_EQ(heard[i], 0.0f) << "silence stays silent at " << i;
-    }
+  return music.Render("t", "test").data();
+}
+
+// Frames [start, start + frames) of the song, wrapping at a loop's seam, made through one player
+// in blocks of at most block frames, as the mixer asks for them.
+std::vector<float> Played(const AudioClip& clip, int64_t start, int64_t frames, int block) {
+  auto player = std::make_unique<engine::SongPlayer>();
+  std::vector<float> out;
+  for (int64_t at = start; frames > 0;) {
+    if (at >= clip.samples()) at = 0;
+    const int n = static_cast<int>(std::min<int64_t>({block, frames, clip.samples() - at}));
+    const float* made = player->Render(*clip.score(), at, n);
+    out.insert(out.end(), made, made + 2 * n);
+    at += n;
+    frames -= n;
   }
-  EXPECT_GT(peak, 0.2f);
-  EXPECT_NEAR(kept.scale16(), peak / 32767.0f, 1e-9f) << "the loudest sample sets the step";
-  // Half a step, and the float rounding of turning steps back into samples.
-  EXPECT_LE(worst, kept.scale16() * 0.5f + peak * 1e-6f)
-      << "within half a step of the float render";
+  return out;
+}
+
+// The first value where the played frames differ from the whole song's, or -1.
+int64_t FirstDifference(const std::vector<float>& whole, int64_t start,
+                        const std::vector<float>& played) {
+  const auto values = static_cast<int64_t>(whole.size());
+  for (size_t i = 0; i < played.size(); ++i)
+    if (played[i] != whole[static_cast<size_t>((2 * start + static_cast<int64_t>(i)) % values)])
+      return static_cast<int64_t>(i);
+  return -1;
+}
+
+TEST(SongStream, BlocksAreTheWholeRendersSamplesWhereverPlayStartsAndAcrossTheSeam) {
+  // A one-second loop: a pad whose 1.5 s release outlasts the loop (two passes of it sound at
+  // once), a filtered bass, a noise drum with a repeating table and one drawing fresh values.
+  const char* recipe = R"({"type": "music", "tempo": 120, "stepsPerBeat": 4, "stepsPerBar": 8,
+    "bars": 1, "instruments": [
+      {"name": "pad", "gate": 0.5, "layers": [{"wave": "triangle", "frequency": 440,
+        "release": 1.5, "vibratoRate": 5, "vibratoDepth": 0.3, "gain": 0.2},
+        {"wave": "saw", "frequency": 880, "lowPass": 2000, "lowPassEnd": 500, "release": 0.4,
+        "start": 0.01, "gain": 0.1}]},
+      {"name": "bass", "layers": [{"wave": "square", "duty": 0.3, "frequency": 440,
+        "highPass": 60, "tremoloRate": 7, "tremoloDepth": 0.4, "release": 0.3, "gain": 0.3}]},
+      {"name": "drum", "oneShot": true, "layers": [{"wave": "noise", "frequency": 9000,
+        "noisePeriod": 64, "seed": 3, "decay": 0.05, "sustain": 0, "sustainTime": 0,
+        "release": 0.02}, {"wave": "noise", "frequency": 6000, "seed": 5, "decay": 0.1,
+        "sustain": 0, "sustainTime": 0, "release": 0.05, "gain": 0.2}]}],
+    "patterns": [{"name": "pad", "steps": "C4 - - . . . E4:0.6 -"},
+                 {"name": "bass", "steps": "A2 . A2 A3 . A2 - G2"},
+                 {"name": "drum", "steps": "x . x:0.5 . x . . x"}],
+    "tracks": [{"instrument": "pad", "pan": -0.4, "sequence": ["pad"]},
+               {"instrument": "bass", "pan": 0.2, "sequence": ["bass", "bass+3"]},
+               {"instrument": "drum", "gain": 0.7, "sequence": ["drum"]}]})";
+  const nlohmann::json json = engine::ParseJsonText(recipe, "test");
+  const AudioClip clip = engine::Synthesiser::FromJson(json, "t", "test");
+  ASSERT_NE(clip.score(), nullptr);
+  EXPECT_EQ(clip.samples(), 48000);
+  EXPECT_LT(clip.bytes(), 64u * 1024) << "a score, not the 375 KB of its samples";
+  const std::vector<float> whole = WholeSong(json);
+  ASSERT_EQ(whole.size(), 96000u);
+  struct Case {
+    const char* what;
+    int64_t start, frames;
+    int block;
+  } cases[] = {
+      {"from the start, round the seam twice", 0, 2 * 48000 + 9000, 256},
+      {"in uneven blocks", 0, 48000 + 5000, 173},
+      {"from just before the seam", 48000 - 100, 3000, 256},
+      {"from part-way, with notes already sounding", 20011, 48000, 256},
+      {"from the very start of the second step", 6000, 7000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FirstDifference(whole, c.start, Played(clip, c.start, c.frames, c.block)), -1);
+  }
+  EXPECT_EQ(clip.Floats(), whole);
+}
+
+TEST(SongStream, TheGamesSongsAndJinglesPlayAsTheirWholeRender) {
+  struct RootGuard {
+    std::string old = engine::DataPaths::root();
+    ~RootGuard() { engine::DataPaths::SetRoot(old); }
+  } guard;
+  engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
+  for (const char* name : {"songMainStage", "victory"}) {
+    SCOPED_TRACE(name);
+    const std::string path = engine::DataPaths::Data(std::string("audio/") + name + ".json");
+    const nlohmann::json json = engine::ReadJsonFile(path);
+    const AudioClip clip = engine::Synthesiser::FromJson(json, name, path);
+    ASSERT_NE(clip.score(), nullptr);
+    EXPECT_LT(clip.bytes(), 256u * 1024) << "was megabytes of samples";
+    const std::vector<float> whole = WholeSong(json);
+    ASSERT_EQ(static_cast<size_t>(clip.samples()) * 2, whole.size());
+    // A song across its loop point from a seek a little before it; a jingle whole.
+    const bool loops = clip.score()->loop();
+    const int64_t start = loops ? clip.samples() - 30000 : 0;
+    const int64_t frames = loops ? 60000 : clip.samples();
+    EXPECT_EQ(FirstDifference(whole, start, Played(clip, start, frames, 256)), -1);
+  }
 }
 
 TEST(Synth, NoteNames) {
@@ -337,6 +415,10 @@ TEST(Synth, BrokenRecipesNameTheFileAndThePath) {
       {R"({"type": "music", )" + song +
            R"(, "patterns": [{"name": "a", "steps": "x:2"}], "tracks": [{"instrument": "i", "sequence": ["a"]}]})",
        "/patterns/0/steps", "loudness"},
+      // Each note rings for most of a minute over a one-second loop: far more voices than play.
+      {R"({"type": "music", "tempo": 120, "bars": 1, "instruments": [{"name": "i", "layers": [{"release": 50}]}])"
+       R"(, "patterns": [{"name": "a", "steps": "C4"}], "tracks": [{"instrument": "i", "sequence": ["a"]}]})",
+       "/tracks", "at most 64 can play"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Synthesiser.h"
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/data/DataError.h"
 #include "engine/data/JsonFields.h"
@@ -223,6 +225,104 @@ TEST_F(MixerTest, ARestartIsNotUndoneByTheDevicesOlderReport) {
   Pull(1000);
   Step();
   EXPECT_EQ(s->timeSamples(), 1000);
+}
+
+// A half-second loop of two tracks, a release ringing over its seam; quiet enough to stay
+// below the soft clipper's knee, so what the mixer gives is the song itself.
+AudioClip ShortSong() {
+  return engine::Synthesiser::FromJson(engine::ParseJsonText(R"({"type": "music",
+    "tempo": 120, "stepsPerBeat": 4, "stepsPerBar": 4, "bars": 1, "instruments": [
+      {"name": "lead", "gate": 0.6, "layers": [{"wave": "square", "frequency": 440,
+        "release": 0.3, "lowPass": 3000, "gain": 0.2}]},
+      {"name": "bass", "layers": [{"wave": "triangle", "frequency": 440, "gain": 0.3}]}],
+    "patterns": [{"name": "a", "steps": "C5 E5 . G5"}, {"name": "b", "steps": "A2 - A2 ."}],
+    "tracks": [{"instrument": "lead", "pan": 0.3, "sequence": ["a"]},
+               {"instrument": "bass", "sequence": ["b"]}]})",
+                                                             "test"),
+                                       "song", "test");
+}
+
+TEST_F(MixerTest, ASongMixesFromItsScoreAsItsWholeSynthesisThroughSeamPauseAndRestart) {
+  const AudioClip song = ShortSong();
+  ASSERT_NE(song.score(), nullptr);
+  const std::vector<float> whole = song.Floats();
+  const auto frames = static_cast<int>(song.samples());
+  ASSERT_EQ(frames, 24000);
+  ASSERT_LT(*std::max_element(whole.begin(), whole.end()), AudioMixer::kSoftClipKnee);
+  // Frame i of the pull against the song from frame start on, past the ramp-in.
+  auto expectSong = [&](const std::vector<float>& out, int start, const char* what) {
+    SCOPED_TRACE(what);
+    for (size_t i = 2 * kRamp; i < out.size(); ++i)
+      ASSERT_EQ(out[i], whole[(2 * static_cast<size_t>(start) + i) % whole.size()])
+          << "value " << i;
+  };
+  AudioSource* s = Source(song, 1.0f, true);
+  s->Play();
+  Step();
+  // Pulls of a device's odd size, across the loop's seam and on into the second pass.
+  std::vector<float> heard;
+  for (int i = 0; i < 30; ++i) {
+    const std::vector<float> out = Pull(1001);
+    heard.insert(heard.end(), out.begin(), out.end());
+  }
+  expectSong(heard, 0, "played on, round the seam");
+  Step();
+  EXPECT_EQ(s->timeSamples(), 30 * 1001 - frames);
+
+  s->Pause();
+  Step();
+  Pull(512);  // the ramp-out
+  s->Play();
+  Step();
+  expectSong(Pull(3000), 30 * 1001 - frames, "resumed where it was paused");
+
+  s->SetTimeSamples(20000);
+  Step();
+  expectSong(Pull(6000), 20000, "after a seek, with notes already sounding");
+  s->Play();
+  Step();
+  expectSong(Pull(2000), 0, "started over, the last release ringing into the first note");
+}
+
+TEST_F(MixerTest, SongsBeyondThePlayersStaySilentAndTheLogSaysSoOnce) {
+  const AudioClip song = ShortSong();
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i <= AudioMixer::kSongPlayers; ++i) sources.push_back(Source(song, 1.0f, true));
+  engine::Log::Clear();
+  for (int i = 0; i < AudioMixer::kSongPlayers; ++i) sources[static_cast<size_t>(i)]->Play();
+  Step();
+  Pull(1000);
+  sources.back()->Play();
+  Step();
+  const std::vector<float> more = Pull(1000);
+  Step(2);
+  // Each song plays on; the one too many adds nothing.
+  const std::vector<float> whole = song.Floats();
+  for (int i = 2 * kRamp; i < 2000; ++i)
+    ASSERT_NEAR(
+        more[static_cast<size_t>(i)],
+        AudioMixer::SoftClip(AudioMixer::kSongPlayers * whole[2000 + static_cast<size_t>(i)]),
+        1e-5f)
+        << "value " << i;
+  int told = 0;
+  for (const engine::LogLine& line : engine::Log::Lines())
+    told += line.text.find("songs sound at once") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // A song that stops gives its player back once its ramp-out ends; the waiting one takes it
+  // and plays from where its clock has got to.
+  sources.front()->Stop();
+  sources.back()->Play();
+  Step();
+  Pull(1000);
+  Step();
+  const std::vector<float> after = Pull(1000);
+  for (int i = 2 * kRamp; i < 2000; ++i)
+    ASSERT_NEAR(
+        after[static_cast<size_t>(i)],
+        AudioMixer::SoftClip(whole[6000 + static_cast<size_t>(i)] * (AudioMixer::kSongPlayers - 1) +
+                             whole[2000 + static_cast<size_t>(i)]),
+        1e-5f)
+        << "value " << i;
 }
 
 TEST_F(MixerTest, SixteenLoudVoicesBendBelowFullScaleInsteadOfWrapping) {
