@@ -27,7 +27,8 @@ namespace {
 
 void UseSourceTree() { engine::DataPaths::SetRoot(velmaric::GameBoot::DefaultDataRoot()); }
 
-// Sixteen looping sources on the game's own clips: both songs and fourteen effects.
+// Sixteen looping sources on the first sixteen of the game's own recipes, in name order:
+// effects and whatever music falls among them (the game-over jingle, made as it plays).
 struct SixteenVoices {
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform, 1};
