@@ -77,6 +77,15 @@ class WaveStage : public game::StageBase {
   }
 };
 
+// A path point at (x, y), waiting w seconds there and looping back to point l (-1: none).
+inline game::EnemyPathPoint Point(float x, float y, float w = 0.0f, int l = -1) {
+  game::EnemyPathPoint p;
+  p.p = {x, y};
+  p.w = w;
+  p.l = l;
+  return p;
+}
+
 // Runs a routine to its end and says so.
 inline engine::Routine RunAndMark(engine::Routine routine, bool* done) {
   co_await routine;

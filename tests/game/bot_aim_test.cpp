@@ -16,14 +16,7 @@ namespace {
 
 using game::EnemyPathPoint;
 using game::EnemyType;
-
-EnemyPathPoint Point(float x, float y, float w = 0.0f, int l = -1) {
-  EnemyPathPoint p;
-  p.p = {x, y};
-  p.w = w;
-  p.l = l;
-  return p;
-}
+using gametest::Point;
 
 class BotAimTest : public EnemyFixture {
  protected:

@@ -21,6 +21,7 @@ using game::EnemyPathPoint;
 using game::EnemyType;
 using game::MainBulletType;
 using game::StageType;
+using gametest::Point;
 
 constexpr float kCentre = 5.4f;  // half the design width: path x is measured from here
 
@@ -47,14 +48,6 @@ class PathEnemy : public game::MainEnemy {
     gameObject()->SetActive(false);
   }
 };
-
-EnemyPathPoint Point(float x, float y, float w = 0.0f, int l = -1) {
-  EnemyPathPoint p;
-  p.p = {x, y};
-  p.w = w;
-  p.l = l;
-  return p;
-}
 
 // Rotation about Z in 0 ... 360.
 float Heading(const game::MainEnemy* e) {
