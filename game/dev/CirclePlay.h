@@ -13,10 +13,6 @@ class CircleStage;
 // sure the turn itself does not sweep a saw into it on the way.
 class CirclePlay : public SideStagePlay {
  public:
-  void BeginVisit(StageBase& stage, BotHands& hands) override;
-  void Play(StageBase& stage, BotHands& hands, float dt) override;
-
- private:
   // Something flying out: its angle round the centre as seen now (degrees), its distance, its
   // outward speed and the reach of its collider plus the ship's.
   struct Flier {
@@ -26,8 +22,28 @@ class CirclePlay : public SideStagePlay {
     float reach;
   };
 
+  // The field as the bot sees it in one frame: the ship's distance from the centre and its angle
+  // (degrees), how far one held frame turns the field (degrees) and what is held now.
+  struct Field {
+    float radius;
+    float shipAngle;
+    float frameTurn;
+    int holding;
+  };
+
+  // How far ahead it looks, seconds, and how many frames of holding it weighs either way.
+  static constexpr float kHorizon = 1.6f;
+  static constexpr int kMostFrames = 30;
+
+  void BeginVisit(StageBase& stage, BotHands& hands) override;
+  void Play(StageBase& stage, BotHands& hands, float dt) override;
+
   // The frames to hold (positive: left) that meet the fewest saws and the most coins on the way
   // and afterwards, the fewest among equals.
+  static int Weigh(const Field& field, const std::vector<Flier>& saws,
+                   const std::vector<Flier>& coins);
+
+ private:
   int ChooseHold(const CircleStage& stage);
   void Hold(StageBase& stage, BotHands& hands, int direction);
 
