@@ -9,6 +9,8 @@ void ConfigEnemies::Fields(engine::FieldVisitor& v) {
   v("circleCoinTemplate", circleCoinTemplate);
   v("dodgeCoinTemplate", dodgeCoinTemplate);
   v("mirrorCoinTemplate", mirrorCoinTemplate);
+  v("circleEnemyPreload", circleEnemyPreload);
+  v.Range("circleEnemyPreload", circleEnemyPreload, 0, 2000);
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@ class ConfigEnemies {
   engine::GameObject* circleCoinTemplate = nullptr;
   engine::GameObject* dodgeCoinTemplate = nullptr;
   engine::GameObject* mirrorCoinTemplate = nullptr;
+  // Circle obstacles made ahead, one a frame from a few seconds after the start, so a circle
+  // stage takes its rings from the pool instead of making a ring's worth in one frame: as many
+  // as the busiest circle stage has out at once.
+  int circleEnemyPreload = 50;
 
   void Fields(engine::FieldVisitor& v);
 };

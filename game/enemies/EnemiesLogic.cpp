@@ -25,7 +25,6 @@ namespace game {
 namespace {
 
 constexpr float kPreloadDelay = 5.0f;
-constexpr int kPreloadCount = 50;
 
 // Last in, first out; null when the stack is empty.
 template <class T>
@@ -220,10 +219,11 @@ engine::Routine EnemiesLogic::PreloadCircleEnemies() {
                                                         "circleEnemyTemplate", "CircleEnemy");
   CircleStage* stage = hub->CircleStage();
   engine::Transform* parent = stage ? stage->transform() : nullptr;
+  const int count = hub->configEnemies->circleEnemyPreload;
   std::vector<CircleEnemy*> kept;
-  kept.reserve(kPreloadCount);
+  kept.reserve(static_cast<size_t>(count));
   // One creation a frame spreads the work over as many frames, whatever a frame lasts.
-  for (int i = 0; i < kPreloadCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     CircleEnemy* e = GetCircleEnemy(circleTemplate, parent);
     e->gameObject()->SetActive(false);
     kept.push_back(e);

@@ -401,9 +401,12 @@ TEST_F(CircleStageTest, RingsKeepGrowingWhileTheyLeaveAfterTheEndAndTheCleanSwit
 
 TEST_F(CircleStageTest, AVisitPlaysItsRingsAndHandsBackToTheMainStage) {
   // The pool is full before the stage needs it: from five seconds after the start-up the
-  // preload makes fifty under the stage, one a frame, and returns them one a frame.
-  StepSeconds(9.0);
-  EXPECT_EQ(hub->enemiesLogic->circleEnemies.size(), 50u);
+  // preload makes as many as the configuration says under the stage, one a frame, and returns
+  // them one a frame.
+  const int preload = hub->configEnemies->circleEnemyPreload;
+  ASSERT_GT(preload, 0);
+  StepSeconds(5.5 + 2.0 * preload / 30.0);
+  EXPECT_EQ(hub->enemiesLogic->circleEnemies.size(), static_cast<size_t>(preload));
   StartCircle(true);
   EXPECT_TRUE(stage->star->activeSelf());
   size_t most = 0;
