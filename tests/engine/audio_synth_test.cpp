@@ -339,12 +339,15 @@ TEST(SongStream, BlocksAreTheWholeRendersSamplesWhereverPlayStartsAndAcrossTheSe
   EXPECT_EQ(clip.Floats(), whole);
 }
 
+// Points the data root at the source tree for one test, and back after it.
+struct SourceTreeRoot {
+  std::string old = engine::DataPaths::root();
+  SourceTreeRoot() { engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT); }
+  ~SourceTreeRoot() { engine::DataPaths::SetRoot(old); }
+};
+
 TEST(SongStream, TheGamesSongsAndJinglesPlayAsTheirWholeRender) {
-  struct RootGuard {
-    std::string old = engine::DataPaths::root();
-    ~RootGuard() { engine::DataPaths::SetRoot(old); }
-  } guard;
-  engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
+  const SourceTreeRoot root;
   for (const char* name : {"songMainStage", "victory"}) {
     SCOPED_TRACE(name);
     const std::string path = engine::DataPaths::Data(std::string("audio/") + name + ".json");
@@ -483,11 +486,7 @@ const char* const kConfigAudio[] = {"songMainStage",
                                     "notEnoughCoins"};
 
 TEST(SoundRecipes, EverySoundOfTheGameIsMadeCleanly) {
-  struct RootGuard {
-    std::string old = engine::DataPaths::root();
-    ~RootGuard() { engine::DataPaths::SetRoot(old); }
-  } guard;
-  engine::DataPaths::SetRoot(VELMARIC_SOURCE_ROOT);
+  const SourceTreeRoot root;
   const std::vector<std::string> recipes = engine::SoundLibrary::RecipeNames();
   for (const char* name : kConfigAudio) {
     SCOPED_TRACE(name);
