@@ -26,10 +26,12 @@ class HubLink {
     if (!target_) throw std::logic_error(std::string("the hub has no ") + name_);
     return *target_;
   }
+  // Which component it points at, for the checks that the scene bound it.
   bool operator==(const T* other) const { return target_ == other; }
 
   const char* name() const { return name_; }
-  // For the hub itself: its fields, its load check and its derived accessors.
+  // For the hub itself (its fields, its load check, its derived accessors) and for the tools
+  // that outlive the play scene; game code reaches through the link.
   T*& slot() { return target_; }
   T* find() const { return target_; }
 
